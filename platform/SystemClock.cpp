@@ -1,0 +1,40 @@
+#include "SystemClock.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+
+quint32 SystemClock::tickCount()
+{
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<quint32>(ms);
+}
+
+QDateTime SystemClock::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+void SystemClock::processEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void SystemClock::waitForEvents(std::optional<quint32> deadline)
+{
+    // A precise timer wakes the blocked event loop at the deadline; without one the loop
+    // sleeps until the next window event.
+    QTimer wake;
+    if (deadline) {
+        const qint32 remaining = static_cast<qint32>(*deadline - tickCount());
+        if (remaining <= 0) {
+            processEvents();
+            return;
+        }
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.setSingleShot(true);
+        wake.start(remaining);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Clock.h"
+
+// The real clock: the monotonic clock in whole milliseconds, and the Qt event loop.
+class SystemClock : public Clock
+{
+public:
+    quint32 tickCount() override;
+    QDateTime now() override;
+    void processEvents() override;
+    void waitForEvents(std::optional<quint32> deadline) override;
+};

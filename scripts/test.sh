@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh machine, then builds and runs every test headless:
+# once in a normal build and once under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+bash scripts/build.sh build -DKAMT_WERROR=ON
+(cd build && ctest --output-on-failure -j 2)
+
+bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON
+(cd build-asan && ctest --output-on-failure -j 2)
