@@ -1,0 +1,388 @@
+#include "TestFRM.h"
+
+#include "AnsiText.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "Error.h"
+#include "IntConvert.h"
+#include "KeyMapper.h"
+#include "NumberFormat.h"
+#include "StimulusLayout.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Thrown by every wait once the window has been asked to close, so that all nested menus,
+// dialogs and runs unwind at once. Deliberately not an Error: no box reports it.
+struct ProgramClosing { };
+
+const QString MainMenuText = QStringLiteral(
+    "KAMT Odruch\r\r1 Reakcja prosta \r2 Reakcja złożona\r \rWybierz numer ... lub [Esc] ");
+const QString StartPromptText = QStringLiteral("\r\r\r\r  Start -> dowolny klawisz");
+
+QString subMenuText(ReactionKind kind, int signalCount)
+{
+    const QString heading = kind == ReactionKind::Simple
+        ? QStringLiteral("Reakcja prosta\r\r1 Test właściwy - ")
+        : QStringLiteral("Reakcja złożona\r\r1 Test właściwy - ");
+    return heading + QString::number(signalCount) + QStringLiteral(" imp. (max 12)\r")
+        + QStringLiteral("2 Test próbny   -  5 imp.\r") + QStringLiteral("3 Zmiana liczby sygnałów\r")
+        + QStringLiteral(" \r") + QStringLiteral("Wybierz numer ... lub [Esc] ");
+}
+
+bool isKey(quint16 key, std::initializer_list<quint16> codes)
+{
+    return std::find(codes.begin(), codes.end(), key) != codes.end();
+}
+
+quint32 elapsedSince(Clock& clock, quint32 start) { return clock.tickCount() - start; }
+
+} // namespace
+
+TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
+    : tmrStart(new QTimer(this))
+    , memWynik(new QPlainTextEdit(this))
+    , m_clock(clock)
+    , m_ownDialogs(dialogs ? nullptr : std::make_unique<WidgetDialogs>(this))
+    , m_dialogs(dialogs ? *dialogs : *m_ownDialogs)
+    , m_programDir(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
+    , m_separator(decimalSeparator())
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("KAMT_Odruch"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::Base, Qt::black);
+    black.setColor(QPalette::Text, Qt::white);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPixelSize(20);
+    courier.setBold(true);
+    setFont(courier);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // The form sees every key; the memo only shows text.
+    memWynik->setReadOnly(true);
+    memWynik->setFocusPolicy(Qt::NoFocus);
+    memWynik->setFrameShape(QFrame::NoFrame);
+    memWynik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memWynik->setContextMenuPolicy(Qt::NoContextMenu);
+    memWynik->hide();
+
+    tmrStart->setSingleShot(true);
+    tmrStart->setInterval(1000);
+    tmrStart->setTimerType(Qt::PreciseTimer); // a coarse timer may fire early
+    connect(tmrStart, &QTimer::timeout, this, &TfrmTest::tmrStartTimer);
+
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+    FormCreate();
+}
+
+TfrmTest::~TfrmTest() = default;
+
+void TfrmTest::FormCreate()
+{
+    LastKey = 0;
+    setCursor(Qt::BlankCursor);
+    try {
+        LoadDataFile();
+        Reader = std::make_unique<TBasicRead>(DataLines.join(QStringLiteral("\r\n")) + "\r\n");
+    } catch (const Error& e) {
+        m_loadError = e.message();
+        m_dialogs.error(e.message());
+    }
+}
+
+void TfrmTest::LoadDataFile()
+{
+    DataLines = splitLines(readAnsiTextFile(QDir(m_programDir).filePath(QStringLiteral("dane.txt"))));
+}
+
+TBasicRead& TfrmTest::reader()
+{
+    if (!Reader)
+        throw Error(m_loadError);
+    return *Reader;
+}
+
+QSize TfrmTest::screenSize() const { return QGuiApplication::primaryScreen()->size(); }
+
+void TfrmTest::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        tmrStart->start();
+    }
+}
+
+void TfrmTest::tmrStartTimer()
+{
+    tmrStart->stop();
+    try {
+        MainMenuLoop();
+    } catch (const ProgramClosing&) {
+        // The window is already closing; nothing is left running.
+    }
+}
+
+void TfrmTest::keyPressEvent(QKeyEvent* event)
+{
+    FormKeyDown(virtualKeyCode(*event));
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmTest::FormKeyDown(quint16 key) { LastKey = key; }
+
+void TfrmTest::closeEvent(QCloseEvent* event)
+{
+    m_closeRequested = true;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        modal->close();
+    event->accept();
+}
+
+void TfrmTest::throwIfClosing() const
+{
+    if (m_closeRequested)
+        throw ProgramClosing {};
+}
+
+void TfrmTest::pump(std::optional<quint32> deadline)
+{
+    throwIfClosing();
+    // While a square is shown the reaction clock runs: poll, so that the key is seen at once.
+    if (stimulus())
+        m_clock.processEvents();
+    else
+        m_clock.waitForEvents(deadline);
+    throwIfClosing();
+}
+
+quint16 TfrmTest::WaitKey()
+{
+    while (LastKey == 0)
+        pump();
+    const quint16 key = LastKey;
+    LastKey = 0;
+    return key;
+}
+
+void TfrmTest::WaitDelay(quint32 seconds)
+{
+    if (seconds > 2147483)
+        throw Error(QStringLiteral("Integer overflow"));
+    const quint32 limit = seconds * 1000;
+    // A key during a period starts a new full period once this one has run out.
+    do {
+        LastKey = 0;
+        const quint32 start = m_clock.tickCount();
+        while (elapsedSince(m_clock, start) <= limit)
+            pump(start + limit + 1);
+    } while (LastKey != 0);
+}
+
+void TfrmTest::setMemoText(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    memWynik->setPlainText(lines);
+}
+
+void TfrmTest::ShowStartPrompt()
+{
+    memWynik->hide();
+    setMemoText(StartPromptText);
+    memWynik->show();
+    WaitKey();
+    memWynik->hide();
+}
+
+void TfrmTest::MainMenuLoop()
+{
+    for (;;) {
+        setMemoText(MainMenuText);
+        memWynik->show();
+        const quint16 key = WaitKey();
+        if (isKey(key, { 49, 97 }))
+            SimpleReactionMenu();
+        else if (isKey(key, { 50, 98 }))
+            ComplexReactionMenu();
+        if (isKey(key, { 27, 48, 96 })) {
+            close();
+            return;
+        }
+    }
+}
+
+void TfrmTest::SimpleReactionMenu() { reactionMenu(ReactionKind::Simple); }
+
+void TfrmTest::ComplexReactionMenu() { reactionMenu(ReactionKind::Complex); }
+
+void TfrmTest::reactionMenu(ReactionKind kind)
+{
+    SignalCount = 11;
+    for (;;) {
+        memWynik->hide();
+        setMemoText(subMenuText(kind, SignalCount));
+        memWynik->show();
+        const quint16 key = WaitKey();
+        if (isKey(key, { 49, 97 }))
+            startRun(kind, false, SignalCount);
+        else if (isKey(key, { 50, 98 }))
+            startRun(kind, true, 5);
+        else if (isKey(key, { 51, 99 }))
+            ChangeSignalCount(SignalCount);
+        if (isKey(key, { 27, 48 }))
+            return;
+    }
+}
+
+// A failed run is reported in the error box and the examiner is back in the sub-menu.
+void TfrmTest::startRun(ReactionKind kind, bool trial, int count)
+{
+    try {
+        if (kind == ReactionKind::Simple)
+            RunSimpleReaction(trial, count);
+        else
+            RunComplexReaction(trial, count);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    } catch (const std::exception& e) {
+        m_dialogs.error(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TfrmTest::ChangeSignalCount(int current)
+{
+    const std::optional<QString> text = m_dialogs.inputQuery(QStringLiteral("Zmiana liczby sygnałów"),
+        QStringLiteral("Podaj nową liczbę sygnałów"), QString::number(current));
+    if (!text)
+        return;
+    const std::optional<qint32> value = tryStrToInt(*text);
+    if (!value || *value < 3 || *value > 12) {
+        m_dialogs.information(QStringLiteral("Musisz podać liczbę z przedziału <3, 12>"));
+        return;
+    }
+    SignalCount = *value;
+}
+
+void TfrmTest::RunSimpleReaction(bool trial, int count)
+{
+    memWynik->hide();
+    QList<double> Times(std::max(count, 0), 0.0);
+    ShowStartPrompt();
+    m_clock.processEvents();
+    TBasicRead& data = reader();
+    data.SeekLabel(trial ? QStringLiteral("DaneReakcjaProstaProba") : QStringLiteral("DaneReakcjaProsta"));
+    const QSize screen = screenSize();
+    const int x = simpleStimulusX(screen);
+    const int y = simpleStimulusY(screen);
+    const int half = stimulusHalf(screen);
+
+    for (double& time : Times) {
+        const qint32 delay = data.NextInt();
+        if (delay < 0)
+            throw Error(QStringLiteral("Range check error"));
+        WaitDelay(static_cast<quint32>(delay));
+        DrawStimulus(x, y, half, Qt::white);
+        const quint32 t0 = m_clock.tickCount();
+        const quint16 key = WaitKey();
+        const quint32 t1 = m_clock.tickCount();
+        time = (t1 - t0) / 1000.0;
+        DrawStimulus(x, y, half, Qt::black);
+        if (key == VirtualKey::Escape)
+            return;
+    }
+    ShowRunReport(ReactionKind::Simple, Times, 0);
+}
+
+void TfrmTest::RunComplexReaction(bool trial, int count)
+{
+    memWynik->hide();
+    int x = 1;
+    int y = 1;
+    int ErrorCount = 0;
+    QByteArray KeySet;
+    QList<double> Times(std::max(count, 0), 0.0);
+    ShowStartPrompt();
+    m_clock.processEvents();
+    TBasicRead& data = reader();
+    data.SeekLabel(trial ? QStringLiteral("DaneReakcjaZlozonaProba") : QStringLiteral("DaneReakcjaZlozona"));
+
+    for (double& time : Times) {
+        const qint32 delay = data.NextInt();
+        const qint32 code = data.NextInt();
+        const QSize screen = screenSize();
+        // A code outside 1 to 9 keeps the previous place and keys.
+        if (const std::optional<StimulusPlace> place = complexStimulusPlace(code, screen)) {
+            x = place->x;
+            y = place->y;
+            KeySet = place->keySet;
+        }
+        const int half = stimulusHalf(screen);
+        if (delay < 0)
+            throw Error(QStringLiteral("Range check error"));
+        WaitDelay(static_cast<quint32>(delay));
+        DrawStimulus(x, y, half, Qt::white);
+        const quint32 t0 = m_clock.tickCount();
+        quint16 key = 0;
+        bool right = false;
+        while (!right) {
+            key = WaitKey();
+            right = KeySet.contains(static_cast<char>(key & 0xFF));
+            if (!right)
+                ++ErrorCount;
+            if (key == VirtualKey::Escape)
+                break;
+        }
+        const quint32 t1 = m_clock.tickCount();
+        time = (t1 - t0) / 1000.0;
+        DrawStimulus(x, y, half, Qt::black);
+        if (key == VirtualKey::Escape)
+            return;
+    }
+    ShowRunReport(ReactionKind::Complex, Times, ErrorCount);
+}
+
+void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
+{
+    // The right and bottom edges are exclusive: the square is 2 * half pixels wide.
+    const QRect square(QPoint(x - half, y - half), QPoint(x + half - 1, y + half - 1));
+    m_stimulusRect = colour == Qt::black ? QRect() : square;
+    m_stimulusColour = colour;
+    repaint(square);
+}
+
+std::optional<QRect> TfrmTest::stimulus() const
+{
+    if (m_stimulusRect.isNull())
+        return std::nullopt;
+    return m_stimulusRect;
+}
+
+void TfrmTest::paintEvent(QPaintEvent*)
+{
+    if (m_stimulusRect.isNull())
+        return;
+    QPainter painter(this);
+    painter.fillRect(m_stimulusRect, m_stimulusColour);
+}
+
+void TfrmTest::ShowRunReport(ReactionKind kind, const QList<double>& times, int errorCount)
+{
+    setMemoText(runReportText(kind, times, errorCount, m_separator));
+    memWynik->show();
+    while (WaitKey() != VirtualKey::Escape) { }
+}

@@ -1,0 +1,13 @@
+#include "SystemClock.h"
+#include "TestFRM.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    SystemClock clock;
+    TfrmTest frmTest(clock);
+    frmTest.show();
+    return app.exec();
+}

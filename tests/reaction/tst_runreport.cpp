@@ -1,0 +1,173 @@
+#include "RunReport.h"
+#include "StimulusLayout.h"
+
+#include <QTest>
+
+namespace {
+
+QList<double> seconds(std::initializer_list<int> milliseconds)
+{
+    QList<double> times;
+    for (int ms : milliseconds)
+        times << ms / 1000.0;
+    return times;
+}
+
+} // namespace
+
+class TestRunReport : public QObject {
+    Q_OBJECT
+private slots:
+    void minMedianMax_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("middle");
+        QTest::newRow("one value") << QList<double> { 7 } << 7.0 << 7.0 << 7.0;
+        QTest::newRow("odd count gives the median") << QList<double> { 3, 1, 2 } << 3.0 << 1.0 << 2.0;
+        QTest::newRow("even count gives the lower middle")
+            << QList<double> { 4, 1, 3, 2 } << 4.0 << 1.0 << 2.0;
+        QTest::newRow("equal values") << QList<double> { 5, 5, 5 } << 5.0 << 5.0 << 5.0;
+        QTest::newRow("five ratios") << QList<double> { 1000.5, 999, 1001, 1000, 998 } << 1001.0
+                                     << 998.0 << 1000.0;
+    }
+    void minMedianMax()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(double, largest);
+        QFETCH(double, smallest);
+        QFETCH(double, middle);
+        const QList<double> before = values;
+        const Extremes e = MinMedianMax(values);
+        QCOMPARE(e.largest, largest);
+        QCOMPARE(e.smallest, smallest);
+        QCOMPARE(e.middle, middle);
+        QCOMPARE(values, before);
+    }
+
+    void means_data()
+    {
+        QTest::addColumn<QList<double>>("times");
+        QTest::addColumn<qint64>("mean");
+        QTest::addColumn<qint64>("trimmed");
+        QTest::newRow("cut, not rounded") << seconds({ 300, 400, 400 }) << 366ll << 400ll;
+        QTest::newRow("1545 ms in five") << seconds({ 345, 289, 312, 301, 298 }) << 309ll << 303ll;
+        QTest::newRow("whole seconds and zero") << seconds({ 1000, 1234, 0 }) << 744ll << 1000ll;
+        QTest::newRow("all equal") << seconds({ 250, 250, 250, 250 }) << 250ll << 250ll;
+        QTest::newRow("one extreme of each left out")
+            << seconds({ 100, 100, 500, 500 }) << 300ll << 300ll;
+        QTest::newRow("times that are not exact in binary")
+            << seconds({ 1, 2, 3, 7, 9, 11, 13 }) << 6ll << 6ll;
+    }
+    void means()
+    {
+        QFETCH(QList<double>, times);
+        QFETCH(qint64, mean);
+        QFETCH(qint64, trimmed);
+        const RunMeans m = runMeans(times);
+        QCOMPARE(m.meanMs, mean);
+        QCOMPARE(m.trimmedMeanMs, trimmed);
+    }
+
+    void report_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<double>>("times");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QStringList>("lines");
+
+        const QStringList simpleComma { "REAKCJA PROSTA - wyniki", "", "Sygnałów: (3)", "",
+            "Kolejne czasy:", "1 >0,25", "2 >0,312", "3 >0,3", "", "Średnia <min,max> 0,287", "",
+            "Średnia (min,max) 0,3" };
+        QTest::newRow("simple, comma") << int(ReactionKind::Simple) << seconds({ 250, 312, 300 })
+                                       << 0 << QChar(u',') << simpleComma;
+
+        QStringList simplePoint = simpleComma;
+        simplePoint.replaceInStrings(QStringLiteral(">0,"), QStringLiteral(">0."));
+        simplePoint.replaceInStrings(QStringLiteral("> 0,"), QStringLiteral("> 0."));
+        simplePoint.replaceInStrings(QStringLiteral(" 0,"), QStringLiteral(" 0."));
+        QTest::newRow("simple, point") << int(ReactionKind::Simple) << seconds({ 250, 312, 300 })
+                                       << 0 << QChar(u'.') << simplePoint;
+
+        QStringList complex = simpleComma;
+        complex[0] = QStringLiteral("REAKCJA ZŁOŻONA - wyniki");
+        complex << "" << "Błędów 2";
+        QTest::newRow("complex with two wrong keys")
+            << int(ReactionKind::Complex) << seconds({ 250, 312, 300 }) << 2 << QChar(u',')
+            << complex;
+
+        QTest::newRow("whole seconds and zero")
+            << int(ReactionKind::Simple) << seconds({ 1000, 1234, 0 }) << 0 << QChar(u',')
+            << QStringList { "REAKCJA PROSTA - wyniki", "", "Sygnałów: (3)", "", "Kolejne czasy:",
+                   "1 >1", "2 >1,234", "3 >0", "", "Średnia <min,max> 0,744", "",
+                   "Średnia (min,max) 1" };
+    }
+    void report()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<double>, times);
+        QFETCH(int, errors);
+        QFETCH(QChar, separator);
+        QFETCH(QStringList, lines);
+        const QString text = runReportText(ReactionKind(kind), times, errors, separator);
+        QVERIFY(!text.contains(u'\n'));
+        QCOMPARE(text.split(u'\r'), lines);
+    }
+
+    void complexPlaces_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QPoint>("centre");
+        QTest::addColumn<QByteArray>("keys");
+        const QSize fullHd(1920, 1080);
+        QTest::newRow("1 bottom left") << fullHd << 1 << QPoint(240, 924) << KeyGroup::Left;
+        QTest::newRow("2 bottom middle") << fullHd << 2 << QPoint(960, 924) << KeyGroup::Space;
+        QTest::newRow("3 bottom right") << fullHd << 3 << QPoint(1680, 924) << KeyGroup::Right;
+        QTest::newRow("4 middle left") << fullHd << 4 << QPoint(240, 540) << KeyGroup::Left;
+        QTest::newRow("5 centre") << fullHd << 5 << QPoint(960, 540) << KeyGroup::Space;
+        QTest::newRow("6 middle right") << fullHd << 6 << QPoint(1680, 540) << KeyGroup::Right;
+        QTest::newRow("7 top left") << fullHd << 7 << QPoint(240, 154) << KeyGroup::Left;
+        QTest::newRow("8 top middle") << fullHd << 8 << QPoint(960, 154) << KeyGroup::Space;
+        QTest::newRow("9 top right") << fullHd << 9 << QPoint(1680, 154) << KeyGroup::Right;
+        QTest::newRow("1366 wide: division before multiplication")
+            << QSize(1366, 768) << 6 << QPoint(1190, 384) << KeyGroup::Right;
+    }
+    void complexPlaces()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, code);
+        QFETCH(QPoint, centre);
+        QFETCH(QByteArray, keys);
+        const std::optional<StimulusPlace> place = complexStimulusPlace(code, screen);
+        QVERIFY(place);
+        QCOMPARE(QPoint(place->x, place->y), centre);
+        QCOMPARE(place->keySet, keys);
+    }
+
+    void codesOutsideNameNoPlace()
+    {
+        for (int code : { 0, 10, -1, 2147483647 })
+            QVERIFY(!complexStimulusPlace(code, QSize(1024, 768)));
+    }
+
+    void simpleGeometry()
+    {
+        const QSize screen(1024, 768);
+        QCOMPARE(QPoint(simpleStimulusX(screen), simpleStimulusY(screen)), QPoint(512, 384));
+        QCOMPARE(stimulusHalf(screen), 76);
+        QCOMPARE(stimulusHalf(QSize(1920, 1080)), 108);
+    }
+
+    void rightGroupHoldsPunctuationCodes()
+    {
+        QCOMPARE(KeyGroup::Right.size(), 8);
+        QVERIFY(KeyGroup::Right.contains(char(0xBA)));
+        QVERIFY(KeyGroup::Right.contains(char(0xDB)));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRunReport)
+#include "tst_runreport.moc"
