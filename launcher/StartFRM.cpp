@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -125,7 +126,8 @@ void TForm1::buildWindow()
 
     BitBtn1->setFocus();
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(QStyle::alignedRect(
+            Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
 QPushButton* TForm1::addButton(const char* name, const QString& caption, int top)
