@@ -1,0 +1,12 @@
+#include "Kalk.h"
+#include "NumberFormat.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TForm1 Form1(decimalSeparator);
+    Form1.show();
+    return app.exec();
+}
