@@ -173,12 +173,12 @@ std::optional<int> TForm1::scoreTypedResult(int ageGroup, int testIndex)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    // The edit's click: handled after the edit has taken the release, which would otherwise
-    // clear a selection made here.
-    if (watched == Edit1 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-        && Edit1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        QMetaObject::invokeMethod(this, &TForm1::Edit1Click, Qt::QueuedConnection);
+    if (watched == Edit1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton
+            && Edit1->rect().contains(mouse->position().toPoint()))
+            Edit1Click();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

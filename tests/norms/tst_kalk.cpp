@@ -175,6 +175,35 @@ private slots:
         QCOMPARE(text, caption);
     }
 
+    void fonts()
+    {
+        struct Look
+        {
+            QWidget* control;
+            int pixels;
+            bool bold;
+        };
+        const QList<Look> looks {
+            { form.get(), 11, false },
+            { form->Label3, 11, true },
+            { form->Label1, 11, true },
+            { form->Label2, 11, true },
+            { form->Edit1, 13, true },
+            { form->Button1, 11, true },
+            { form->Button2, 11, false },
+            { form->ListBox1, 13, false },
+            { form->Lat12, 13, false },
+            { form->Lat14, 13, false },
+            { form->Lat16, 13, false },
+        };
+        for (const Look& look : looks) {
+            QCOMPARE(look.control->font().pixelSize(), look.pixels);
+            QCOMPARE(look.control->font().bold(), look.bold);
+        }
+        QCOMPARE(form->Edit1->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(form->ListBox1->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
     void listShowsAllTestsInRowsOf16Pixels()
     {
         const QStringList expected { "Reakcja prosta", "Reakcja złożona", "Piórkowski", "Krzyżowy",
@@ -330,7 +359,7 @@ private slots:
         QVERIFY(!form->Edit1->hasSelectedText());
         QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(5, 12));
         QTRY_COMPARE(form->Edit1->selectedText(), QStringLiteral("123,5"));
-        // A second click lands inside the selection, which the edit itself would clear.
+        // A second click inside the selection: the press clears it, the click selects all again.
         QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(10, 12));
         QTRY_COMPARE(form->Edit1->selectedText(), QStringLiteral("123,5"));
     }
