@@ -10,7 +10,10 @@ namespace {
 const QString LabelMark = QStringLiteral("_#_");
 const QString Keyword = QStringLiteral("DATA");
 
-bool isLabelEntry(const QString& entry) { return entry.contains(LabelMark); }
+bool isLabelEntry(const QString& entry)
+{
+    return entry.contains(LabelMark);
+}
 
 QString trimControls(const QString& line)
 {
@@ -25,7 +28,10 @@ QString trimControls(const QString& line)
 
 } // namespace
 
-TBasicRead::TBasicRead(const QString& text) { Parse(text); }
+TBasicRead::TBasicRead(const QString& text)
+{
+    Parse(text);
+}
 
 void TBasicRead::Parse(const QString& text)
 {
@@ -88,4 +94,7 @@ QString TBasicRead::NextItem()
     return Items[Cursor++];
 }
 
-qint32 TBasicRead::NextInt() { return strToInt(NextItem()); }
+qint32 TBasicRead::NextInt()
+{
+    return strToInt(NextItem());
+}

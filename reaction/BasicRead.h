@@ -5,7 +5,8 @@
 // Reader of the stimulus data file. The whole text becomes one flat list of label entries
 // ("<LABEL>_#_") and data items in file order; items are then handed out one by one from a
 // chosen label on, stepping over any label entries met on the way.
-class TBasicRead {
+class TBasicRead
+{
 public:
     explicit TBasicRead(const QString& text);
 

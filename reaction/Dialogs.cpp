@@ -5,8 +5,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-std::optional<QString> WidgetDialogs::inputQuery(const QString& caption, const QString& prompt,
-    const QString& value)
+std::optional<QString> WidgetDialogs::inputQuery(
+    const QString& caption, const QString& prompt, const QString& value)
 {
     QInputDialog dialog(m_owner);
     dialog.setWindowTitle(caption);
@@ -21,6 +21,12 @@ std::optional<QString> WidgetDialogs::inputQuery(const QString& caption, const Q
     return dialog.textValue();
 }
 
-void WidgetDialogs::information(const QString& message) { showInformationBox(m_owner, message); }
+void WidgetDialogs::information(const QString& message)
+{
+    showInformationBox(m_owner, message);
+}
 
-void WidgetDialogs::error(const QString& message) { showErrorBox(m_owner, message); }
+void WidgetDialogs::error(const QString& message)
+{
+    showErrorBox(m_owner, message);
+}

@@ -9,7 +9,10 @@
 
 namespace {
 
-qint64 toMilliseconds(double seconds) { return std::llround(seconds * 1000); }
+qint64 toMilliseconds(double seconds)
+{
+    return std::llround(seconds * 1000);
+}
 
 } // namespace
 
@@ -35,8 +38,8 @@ RunMeans runMeans(const QList<double>& times)
     return { sum / n, inner / (n - 2) };
 }
 
-QString runReportText(ReactionKind kind, const QList<double>& times, int errorCount,
-    QChar separator)
+QString runReportText(
+    ReactionKind kind, const QList<double>& times, int errorCount, QChar separator)
 {
     const auto number = [separator](double x) { return formatGeneral(x, separator); };
     const RunMeans means = runMeans(times);

@@ -4,7 +4,8 @@
 #include <QList>
 #include <QString>
 
-struct Extremes {
+struct Extremes
+{
     double largest;
     double smallest;
     double middle; // the median for an odd count, the lower middle value for an even one
@@ -17,7 +18,8 @@ enum class ReactionKind { Simple, Complex };
 
 // Mean of all times and mean without one largest and one smallest, each cut toward zero to a
 // whole millisecond. Times are whole milliseconds in seconds; at least three are needed.
-struct RunMeans {
+struct RunMeans
+{
     qint64 meanMs;
     qint64 trimmedMeanMs;
 };
@@ -25,5 +27,5 @@ RunMeans runMeans(const QList<double>& times);
 
 // The report of a run, lines separated by carriage returns. `errorCount` is shown for the
 // complex reaction only.
-QString runReportText(ReactionKind kind, const QList<double>& times, int errorCount,
-    QChar separator);
+QString runReportText(
+    ReactionKind kind, const QList<double>& times, int errorCount, QChar separator);

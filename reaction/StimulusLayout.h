@@ -8,11 +8,20 @@
 // are whole-number divisions; multiplications come after them.
 
 // Half the side of every square.
-inline int stimulusHalf(QSize screen) { return screen.height() / 10; }
+inline int stimulusHalf(QSize screen)
+{
+    return screen.height() / 10;
+}
 
 // The square of the simple reaction, in the middle of the screen.
-inline int simpleStimulusX(QSize screen) { return screen.width() / 2; }
-inline int simpleStimulusY(QSize screen) { return screen.height() / 2; }
+inline int simpleStimulusX(QSize screen)
+{
+    return screen.width() / 2;
+}
+inline int simpleStimulusY(QSize screen)
+{
+    return screen.height() / 2;
+}
 
 // The keys that answer a square, as virtual-key codes.
 namespace KeyGroup {
@@ -21,7 +30,8 @@ inline const QByteArray Space = QByteArrayLiteral(" ");
 inline const QByteArray Right = QByteArrayLiteral("IJOKPL\xBA\xDB");
 } // namespace KeyGroup
 
-struct StimulusPlace {
+struct StimulusPlace
+{
     int x;
     int y;
     QByteArray keySet;

@@ -21,7 +21,8 @@ namespace {
 
 // Thrown by every wait once the window has been asked to close, so that all nested menus,
 // dialogs and runs unwind at once. Deliberately not an Error: no box reports it.
-struct ProgramClosing { };
+struct ProgramClosing
+{ };
 
 const QString MainMenuText = QStringLiteral(
     "KAMT Odruch\r\r1 Reakcja prosta \r2 Reakcja złożona\r \rWybierz numer ... lub [Esc] ");
@@ -33,8 +34,9 @@ QString subMenuText(ReactionKind kind, int signalCount)
         ? QStringLiteral("Reakcja prosta\r\r1 Test właściwy - ")
         : QStringLiteral("Reakcja złożona\r\r1 Test właściwy - ");
     return heading + QString::number(signalCount) + QStringLiteral(" imp. (max 12)\r")
-        + QStringLiteral("2 Test próbny   -  5 imp.\r") + QStringLiteral("3 Zmiana liczby sygnałów\r")
-        + QStringLiteral(" \r") + QStringLiteral("Wybierz numer ... lub [Esc] ");
+        + QStringLiteral("2 Test próbny   -  5 imp.\r")
+        + QStringLiteral("3 Zmiana liczby sygnałów\r") + QStringLiteral(" \r")
+        + QStringLiteral("Wybierz numer ... lub [Esc] ");
 }
 
 bool isKey(quint16 key, std::initializer_list<quint16> codes)
@@ -42,7 +44,10 @@ bool isKey(quint16 key, std::initializer_list<quint16> codes)
     return std::find(codes.begin(), codes.end(), key) != codes.end();
 }
 
-quint32 elapsedSince(Clock& clock, quint32 start) { return clock.tickCount() - start; }
+quint32 elapsedSince(Clock& clock, quint32 start)
+{
+    return clock.tickCount() - start;
+}
 
 } // namespace
 
@@ -105,7 +110,8 @@ void TfrmTest::FormCreate()
 
 void TfrmTest::LoadDataFile()
 {
-    DataLines = splitLines(readAnsiTextFile(QDir(m_programDir).filePath(QStringLiteral("dane.txt"))));
+    DataLines
+        = splitLines(readAnsiTextFile(QDir(m_programDir).filePath(QStringLiteral("dane.txt"))));
 }
 
 TBasicRead& TfrmTest::reader()
@@ -115,7 +121,10 @@ TBasicRead& TfrmTest::reader()
     return *Reader;
 }
 
-QSize TfrmTest::screenSize() const { return QGuiApplication::primaryScreen()->size(); }
+QSize TfrmTest::screenSize() const
+{
+    return QGuiApplication::primaryScreen()->size();
+}
 
 void TfrmTest::showEvent(QShowEvent* event)
 {
@@ -142,7 +151,10 @@ void TfrmTest::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void TfrmTest::FormKeyDown(quint16 key) { LastKey = key; }
+void TfrmTest::FormKeyDown(quint16 key)
+{
+    LastKey = key;
+}
 
 void TfrmTest::closeEvent(QCloseEvent* event)
 {
@@ -226,9 +238,15 @@ void TfrmTest::MainMenuLoop()
     }
 }
 
-void TfrmTest::SimpleReactionMenu() { reactionMenu(ReactionKind::Simple); }
+void TfrmTest::SimpleReactionMenu()
+{
+    reactionMenu(ReactionKind::Simple);
+}
 
-void TfrmTest::ComplexReactionMenu() { reactionMenu(ReactionKind::Complex); }
+void TfrmTest::ComplexReactionMenu()
+{
+    reactionMenu(ReactionKind::Complex);
+}
 
 void TfrmTest::reactionMenu(ReactionKind kind)
 {
@@ -266,8 +284,9 @@ void TfrmTest::startRun(ReactionKind kind, bool trial, int count)
 
 void TfrmTest::ChangeSignalCount(int current)
 {
-    const std::optional<QString> text = m_dialogs.inputQuery(QStringLiteral("Zmiana liczby sygnałów"),
-        QStringLiteral("Podaj nową liczbę sygnałów"), QString::number(current));
+    const std::optional<QString> text
+        = m_dialogs.inputQuery(QStringLiteral("Zmiana liczby sygnałów"),
+            QStringLiteral("Podaj nową liczbę sygnałów"), QString::number(current));
     if (!text)
         return;
     const std::optional<qint32> value = tryStrToInt(*text);
@@ -285,7 +304,8 @@ void TfrmTest::RunSimpleReaction(bool trial, int count)
     ShowStartPrompt();
     m_clock.processEvents();
     TBasicRead& data = reader();
-    data.SeekLabel(trial ? QStringLiteral("DaneReakcjaProstaProba") : QStringLiteral("DaneReakcjaProsta"));
+    data.SeekLabel(
+        trial ? QStringLiteral("DaneReakcjaProstaProba") : QStringLiteral("DaneReakcjaProsta"));
     const QSize screen = screenSize();
     const int x = simpleStimulusX(screen);
     const int y = simpleStimulusY(screen);
@@ -319,7 +339,8 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
     ShowStartPrompt();
     m_clock.processEvents();
     TBasicRead& data = reader();
-    data.SeekLabel(trial ? QStringLiteral("DaneReakcjaZlozonaProba") : QStringLiteral("DaneReakcjaZlozona"));
+    data.SeekLabel(
+        trial ? QStringLiteral("DaneReakcjaZlozonaProba") : QStringLiteral("DaneReakcjaZlozona"));
 
     for (double& time : Times) {
         const qint32 delay = data.NextInt();

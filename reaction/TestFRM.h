@@ -21,7 +21,8 @@ class Dialogs;
 class QPlainTextEdit;
 class QTimer;
 
-class TfrmTest : public QWidget {
+class TfrmTest : public QWidget
+{
     Q_OBJECT
 public:
     // The data file is read from `programDir` (by default the executable's folder).

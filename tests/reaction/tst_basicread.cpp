@@ -17,7 +17,8 @@ QString errorOf(const std::function<void()>& action)
 
 } // namespace
 
-class TestBasicRead : public QObject {
+class TestBasicRead : public QObject
+{
     Q_OBJECT
 private slots:
     void parse_data()
@@ -33,14 +34,12 @@ private slots:
             << "Dane Reakcja : DATA 1" << QStringList { "DANEREAKCJA_#_", "1" };
         QTest::newRow("label indented with tabs")
             << "\t\tLab:\tDATA 1" << QStringList { "LAB_#_", "1" };
-        QTest::newRow("blanks inside numbers vanish")
-            << "DATA 1 2, 3" << QStringList { "12", "3" };
+        QTest::newRow("blanks inside numbers vanish") << "DATA 1 2, 3" << QStringList { "12", "3" };
         QTest::newRow("text before keyword joins first item")
             << "7 DATA 1, 2" << QStringList { "71", "2" };
         QTest::newRow("second keyword acts as comma")
             << "DATA 1, 2 DATA 3" << QStringList { "1", "2", "3" };
-        QTest::newRow("keyword glued to keyword")
-            << "DATADATA1" << QStringList { "", "1" };
+        QTest::newRow("keyword glued to keyword") << "DATADATA1" << QStringList { "", "1" };
         QTest::newRow("comment cuts the line") << "DATA 1, 2 ' 3, 4" << QStringList { "1", "2" };
         QTest::newRow("apostrophe inside quotes still a comment")
             << "DATA \"a'b\", 2" << QStringList { "" };
@@ -53,12 +52,11 @@ private slots:
             << "DATA 1,,2" << QStringList { "1", "", "2" };
         QTest::newRow("keyword alone gives nothing") << "DATA" << QStringList {};
         QTest::newRow("CR line ends") << "A:\rDATA 1\rDATA 2" << QStringList { "A_#_", "1", "2" };
-        QTest::newRow("CRLF line ends")
-            << "A:\r\nDATA 1\r\n" << QStringList { "A_#_", "1" };
-        QTest::newRow("zero ends the text")
-            << QString("A: DATA 1\nDATA 2") + QChar(0) + "\nDATA 3" << QStringList { "A_#_", "1", "2" };
-        QTest::newRow("Polish letters upper-cased")
-            << QString::fromUtf8("zółć: DATA ą") << QStringList { QString::fromUtf8("ZÓŁĆ_#_"), QString::fromUtf8("Ą") };
+        QTest::newRow("CRLF line ends") << "A:\r\nDATA 1\r\n" << QStringList { "A_#_", "1" };
+        QTest::newRow("zero ends the text") << QString("A: DATA 1\nDATA 2") + QChar(0) + "\nDATA 3"
+                                            << QStringList { "A_#_", "1", "2" };
+        QTest::newRow("Polish letters upper-cased") << QString::fromUtf8(
+            "zółć: DATA ą") << QStringList { QString::fromUtf8("ZÓŁĆ_#_"), QString::fromUtf8("Ą") };
         QTest::newRow("control characters around the line")
             << "\x01\x02 DATA 1 \x1f" << QStringList { "1" };
         QTest::newRow("empty text") << "" << QStringList {};
@@ -102,10 +100,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty file") << "" << "DaneReakcjaProsta";
-        QTest::newRow("other label only") << "Inna: DATA 1" << "DaneReakcjaProsta";
-        QTest::newRow("blanks in the name are kept") << "AB: DATA 1" << "A B";
-        QTest::newRow("other name") << "A: DATA 1\nC: DATA 2" << "B";
+        QTest::newRow("empty file") << ""
+                                    << "DaneReakcjaProsta";
+        QTest::newRow("other label only") << "Inna: DATA 1"
+                                          << "DaneReakcjaProsta";
+        QTest::newRow("blanks in the name are kept") << "AB: DATA 1"
+                                                     << "A B";
+        QTest::newRow("other name") << "A: DATA 1\nC: DATA 2"
+                                    << "B";
     }
     void missingLabel()
     {
@@ -120,9 +122,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("item");
-        QTest::newRow("letters") << "A: DATA zz" << "ZZ";
-        QTest::newRow("empty item") << "A: DATA ,1" << "";
-        QTest::newRow("fraction") << "A: DATA 1.5" << "1.5";
+        QTest::newRow("letters") << "A: DATA zz"
+                                 << "ZZ";
+        QTest::newRow("empty item") << "A: DATA ,1"
+                                    << "";
+        QTest::newRow("fraction") << "A: DATA 1.5"
+                                  << "1.5";
     }
     void notAnInteger()
     {

@@ -15,7 +15,8 @@ QList<double> seconds(std::initializer_list<int> milliseconds)
 
 } // namespace
 
-class TestRunReport : public QObject {
+class TestRunReport : public QObject
+{
     Q_OBJECT
 private slots:
     void minMedianMax_data()
@@ -25,12 +26,13 @@ private slots:
         QTest::addColumn<double>("smallest");
         QTest::addColumn<double>("middle");
         QTest::newRow("one value") << QList<double> { 7 } << 7.0 << 7.0 << 7.0;
-        QTest::newRow("odd count gives the median") << QList<double> { 3, 1, 2 } << 3.0 << 1.0 << 2.0;
+        QTest::newRow("odd count gives the median")
+            << QList<double> { 3, 1, 2 } << 3.0 << 1.0 << 2.0;
         QTest::newRow("even count gives the lower middle")
             << QList<double> { 4, 1, 3, 2 } << 4.0 << 1.0 << 2.0;
         QTest::newRow("equal values") << QList<double> { 5, 5, 5 } << 5.0 << 5.0 << 5.0;
-        QTest::newRow("five ratios") << QList<double> { 1000.5, 999, 1001, 1000, 998 } << 1001.0
-                                     << 998.0 << 1000.0;
+        QTest::newRow("five ratios")
+            << QList<double> { 1000.5, 999, 1001, 1000, 998 } << 1001.0 << 998.0 << 1000.0;
     }
     void minMedianMax()
     {
@@ -93,15 +95,16 @@ private slots:
 
         QStringList complex = simpleComma;
         complex[0] = QStringLiteral("REAKCJA ZŁOŻONA - wyniki");
-        complex << "" << "Błędów 2";
+        complex << ""
+                << "Błędów 2";
         QTest::newRow("complex with two wrong keys")
             << int(ReactionKind::Complex) << seconds({ 250, 312, 300 }) << 2 << QChar(u',')
             << complex;
 
         QTest::newRow("whole seconds and zero")
             << int(ReactionKind::Simple) << seconds({ 1000, 1234, 0 }) << 0 << QChar(u',')
-            << QStringList { "REAKCJA PROSTA - wyniki", "", "Sygnałów: (3)", "", "Kolejne czasy:",
-                   "1 >1", "2 >1,234", "3 >0", "", "Średnia <min,max> 0,744", "",
+            << QStringList { "REAKCJA PROSTA - wyniki", "", "Sygnałów: (3)", "",
+                   "Kolejne czasy:", "1 >1", "2 >1,234", "3 >0", "", "Średnia <min,max> 0,744", "",
                    "Średnia (min,max) 1" };
     }
     void report()

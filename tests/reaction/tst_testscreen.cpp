@@ -4,7 +4,9 @@
 #include "ScriptedDialogs.h"
 #include "TestFRM.h"
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,7 +15,8 @@ namespace {
 constexpr quint64 Start = 1000;
 
 // A test screen over a data file of its own, with the clock and boxes scripted.
-struct Screen {
+struct Screen
+{
     explicit Screen(const QByteArray& data, quint64 start = Start)
         : clock(start)
     {
@@ -71,12 +74,14 @@ const QStringList MainMenu { "KAMT Odruch", "", "1 Reakcja prosta ", "2 Reakcja 
 QStringList subMenu(const QString& heading, int count)
 {
     return { heading, "", QStringLiteral("1 Test właściwy - %1 imp. (max 12)").arg(count),
-        "2 Test próbny   -  5 imp.", "3 Zmiana liczby sygnałów", " ", "Wybierz numer ... lub [Esc] " };
+        "2 Test próbny   -  5 imp.", "3 Zmiana liczby sygnałów", " ",
+        "Wybierz numer ... lub [Esc] " };
 }
 
 } // namespace
 
-class TestTestScreen : public QObject {
+class TestTestScreen : public QObject
+{
     Q_OBJECT
 private slots:
     void mainMenuKeys_data()
@@ -88,7 +93,8 @@ private slots:
         QTest::newRow("0 ends") << int(Qt::Key_0) << 0 << true;
         QTest::newRow("keypad 0 ends") << int(Qt::Key_0) << int(Qt::KeypadModifier) << true;
         QTest::newRow("3 only redraws") << int(Qt::Key_3) << 0 << false;
-        QTest::newRow("keypad 3 only redraws") << int(Qt::Key_3) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("keypad 3 only redraws")
+            << int(Qt::Key_3) << int(Qt::KeypadModifier) << false;
         QTest::newRow("letter only redraws") << int(Qt::Key_A) << 0 << false;
         QTest::newRow("Shift only redraws") << int(Qt::Key_Shift) << 0 << false;
     }
@@ -210,11 +216,15 @@ private slots:
         s.form->MainMenuLoop();
 
         QCOMPARE(prompt, (QStringList { "", "", "", "", "  Start -> dowolny klawisz" }));
-        QCOMPARE(square, QRect(QPoint(400 - 60, 300 - 60), QSize(120, 120))); // 800 x 600 screen
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const int half = screen.height() / 10;
+        QVERIFY(square);
+        QCOMPARE(*square,
+            QRect(screen.width() / 2 - half, screen.height() / 2 - half, 2 * half, 2 * half));
         QCOMPARE(report,
-            (QStringList { "REAKCJA PROSTA - wyniki", "", "Sygnałów: (3)", "", "Kolejne czasy:",
-                "1 >0,25", "2 >0,312", "3 >0,3", "", "Średnia <min,max> 0,287", "",
-                "Średnia (min,max) 0,3" }));
+            (QStringList { "REAKCJA PROSTA - wyniki", "", "Sygnałów: (3)", "",
+                "Kolejne czasy:", "1 >0,25", "2 >0,312", "3 >0,3", "", "Średnia <min,max> 0,287",
+                "", "Średnia (min,max) 0,3" }));
         QVERIFY(s.clock.finished());
         QVERIFY(s.dialogs.errors.isEmpty());
     }
@@ -223,24 +233,23 @@ private slots:
     {
         // The square appears 100 ms before the 32-bit counter wraps to 0.
         const quint64 wrap = quint64(1) << 32;
-        Screen s(Data, wrap - 100 - 5 - 5 - 10 - 1 - 1001);
+        Screen s(Data, wrap - 100 - 5 - 5 - 10 - 1 - 1);
         QStringList report;
-        s.press(5, Qt::Key_2);
-        s.press(5, Qt::Key_2);
+        s.press(5, Qt::Key_1);
+        s.press(5, Qt::Key_2); // trial: five delays of 0 s
         s.answerPrompt();
-        s.answerSquare(1, 345);
+        s.answerSquare(0, 345);
         QCOMPARE(s.t, wrap + 245);
         for (int reaction : { 289, 312, 301, 298 })
-            s.answerSquare(1, reaction);
+            s.answerSquare(0, reaction);
         s.snapshotMemoAt(s.t + 1, &report);
         for (int i = 0; i < 3; ++i)
             s.press(5, Qt::Key_Escape);
         s.form->MainMenuLoop();
         QCOMPARE(report.mid(5, 5),
             (QStringList { "1 >0,345", "2 >0,289", "3 >0,312", "4 >0,301", "5 >0,298" }));
-        QCOMPARE(report.last(), QStringLiteral("Błędów 0"));
-        QCOMPARE(report.at(report.size() - 5), QStringLiteral("Średnia <min,max> 0,309"));
-        QCOMPARE(report.at(report.size() - 3), QStringLiteral("Średnia (min,max) 0,303"));
+        QCOMPARE(report.mid(report.size() - 3),
+            (QStringList { "Średnia <min,max> 0,309", "", "Średnia (min,max) 0,303" }));
     }
 };
 

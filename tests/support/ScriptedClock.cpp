@@ -1,6 +1,7 @@
 #include "ScriptedClock.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 void ScriptedClock::key(quint64 t, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
     quint32 nativeScanCode)
@@ -17,8 +18,10 @@ void ScriptedClock::key(quint64 t, int qtKey, Qt::KeyboardModifiers modifiers, c
 
 void ScriptedClock::action(quint64 t, std::function<void()> what)
 {
-    Q_ASSERT(m_events.empty() || m_events.back().time <= t);
-    m_events.push_back({ t, std::move(what) });
+    // Kept in time order; happenings scripted for the same moment keep their order.
+    const auto later = std::upper_bound(m_events.begin(), m_events.end(), t,
+        [](quint64 time, const Event& event) { return time < event.time; });
+    m_events.insert(later, { t, std::move(what) });
 }
 
 QDateTime ScriptedClock::now()

@@ -10,23 +10,24 @@
 
 // Raised when a wait would block but the script has nothing more to deliver: the test then
 // fails instead of hanging. Not a std::exception, so no code under test can swallow it.
-struct TimelineExhausted { };
+struct TimelineExhausted
+{ };
 
 // A clock that runs on a script: "key 65 at t=1200 ms, key 27 at t=5000 ms". A blocking wait
 // jumps straight to the next scripted event (or to its deadline); a polling pass delivers what
 // is due and otherwise lets one millisecond pass. A whole run takes microseconds and every
 // recorded time is exact. Keys reach the target widget as real key events, through its own key
 // handler.
-class ScriptedClock : public Clock {
+class ScriptedClock : public Clock
+{
 public:
     explicit ScriptedClock(quint64 start = 0)
         : m_now(start)
-    {
-    }
+    { }
 
     void setTarget(QWidget* target) { m_target = target; }
 
-    // A key press at the absolute time t (ms). Times must not decrease.
+    // A key press at the absolute time t (ms).
     void key(quint64 t, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
         const QString& text = {}, quint32 nativeScanCode = 0);
     // Any other scripted happening, e.g. a close request.
@@ -41,7 +42,8 @@ public:
     void waitForEvents(std::optional<quint32> deadline) override;
 
 private:
-    struct Event {
+    struct Event
+    {
         quint64 time;
         std::function<void()> what;
     };
