@@ -1,6 +1,8 @@
+#include "KeyMapper.h"
 #include "RunReport.h"
 #include "StimulusLayout.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -162,6 +164,45 @@ private slots:
         QCOMPARE(QPoint(simpleStimulusX(screen), simpleStimulusY(screen)), QPoint(512, 384));
         QCOMPARE(stimulusHalf(screen), 76);
         QCOMPARE(stimulusHalf(QSize(1920, 1080)), 108);
+    }
+
+    // A key event answers a square when its virtual-key code is in the place's key group.
+    void keyAnswersPlace_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<bool>("answers");
+        const int none = Qt::NoModifier;
+        QTest::newRow("left: F") << 4 << int(Qt::Key_F) << none << 0u << true;
+        QTest::newRow("left: shifted R")
+            << 7 << int(Qt::Key_R) << int(Qt::ShiftModifier) << 0u << true;
+        QTest::newRow("left: G is wrong") << 1 << int(Qt::Key_G) << none << 0u << false;
+        QTest::newRow("left: physical A on AZERTY") << 1 << int(Qt::Key_Q) << none << 38u << true;
+        QTest::newRow("middle: space") << 8 << int(Qt::Key_Space) << none << 0u << true;
+        QTest::newRow("middle: digit is wrong") << 2 << int(Qt::Key_5) << none << 0u << false;
+        QTest::newRow("right: L") << 3 << int(Qt::Key_L) << none << 0u << true;
+        QTest::newRow("right: left bracket") << 6 << int(Qt::Key_BracketLeft) << none << 0u << true;
+        QTest::newRow("right: key right of P, German layout")
+            << 9 << int(Qt::Key_Udiaeresis) << none << 34u << true;
+        QTest::newRow("right: keypad 6 is wrong")
+            << 6 << int(Qt::Key_6) << int(Qt::KeypadModifier) << 0u << false;
+        QTest::newRow("right: Ctrl is wrong") << 9 << int(Qt::Key_Control) << none << 0u << false;
+        QTest::newRow("right: Shift is wrong") << 9 << int(Qt::Key_Shift) << none << 0u << false;
+    }
+    void keyAnswersPlace()
+    {
+        QFETCH(int, code);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(quint32, scanCode);
+        QFETCH(bool, answers);
+        const QKeyEvent event(
+            QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0);
+        const std::optional<StimulusPlace> place = complexStimulusPlace(code, QSize(1024, 768));
+        QVERIFY(place);
+        QCOMPARE(place->keySet.contains(char(virtualKeyCode(event) & 0xFF)), answers);
     }
 
     void rightGroupHoldsPunctuationCodes()

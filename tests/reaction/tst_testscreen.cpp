@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TestFRM.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -250,6 +251,247 @@ private slots:
             (QStringList { "1 >0,345", "2 >0,289", "3 >0,312", "4 >0,301", "5 >0,298" }));
         QCOMPARE(report.mid(report.size() - 3),
             (QStringList { "Średnia <min,max> 0,309", "", "Średnia (min,max) 0,303" }));
+    }
+
+    void keysDuringDelaysProlongThem()
+    {
+        Screen s(Data);
+        QStringList report;
+        s.dialogs.answer("3");
+        s.press(5, Qt::Key_1);
+        s.press(5, Qt::Key_3);
+        s.press(5, Qt::Key_1);
+        s.press(10, Qt::Key_Escape); // Esc at the start prompt starts the run
+        s.t += 1;
+        // Delay of 1 s: Esc and a held Shift (key repeat) in the first period add one period.
+        const quint64 first = s.t;
+        s.clock.key(first + 500, Qt::Key_Escape);
+        for (quint64 at = first + 600; at <= first + 1000; at += 100)
+            s.clock.key(at, Qt::Key_Shift);
+        s.t = first + 2 * 1001;
+        s.press(200, Qt::Key_Space);
+        // Delay of 2 s: a key at its last millisecond still starts a new full period.
+        const quint64 second = s.t;
+        s.clock.key(second + 2000, Qt::Key_B);
+        s.t = second + 2 * 2001;
+        s.press(150, Qt::Key_Space);
+        s.answerSquare(1, 1);
+        s.snapshotMemoAt(s.t + 1, &report);
+        for (int i = 0; i < 3; ++i)
+            s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QCOMPARE(report.mid(5, 3), (QStringList { "1 >0,2", "2 >0,15", "3 >0,001" }));
+    }
+
+    void escapeAtTheSquareEndsTheRunWithoutReport()
+    {
+        Screen s(Data);
+        QStringList afterRun;
+        bool memoHiddenAtSquare = false;
+        s.press(5, Qt::Key_1);
+        s.press(5, Qt::Key_1);
+        s.answerPrompt();
+        s.answerSquare(1, 300);
+        s.answerSquare(2, 100, Qt::Key_Escape);
+        s.clock.action(s.t - 1, [&] { memoHiddenAtSquare = s.form->memWynik->isHidden(); });
+        s.snapshotMemoAt(s.t + 1, &afterRun);
+        s.press(5, Qt::Key_Escape);
+        s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QVERIFY(memoHiddenAtSquare);
+        QCOMPARE(afterRun, subMenu("Reakcja prosta", 11));
+        QVERIFY(!s.form->stimulus());
+        QVERIFY(s.dialogs.errors.isEmpty());
+    }
+
+    void reportClosesOnlyWithEscape()
+    {
+        Screen s("DaneReakcjaProstaProba: DATA 0, 0, 0, 0, 0");
+        QStringList stillReport;
+        s.press(5, Qt::Key_1);
+        s.press(5, Qt::Key_2);
+        s.answerPrompt();
+        for (int i = 0; i < 5; ++i)
+            s.answerSquare(0, 100 + i);
+        for (int key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_0, Qt::Key_1, Qt::Key_Q })
+            s.press(5, key);
+        s.snapshotMemoAt(s.t + 1, &stillReport);
+        for (int i = 0; i < 3; ++i)
+            s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QCOMPARE(stillReport.first(), QStringLiteral("REAKCJA PROSTA - wyniki"));
+        QCOMPARE(stillReport.mid(5, 5),
+            (QStringList { "1 >0,1", "2 >0,101", "3 >0,102", "4 >0,103", "5 >0,104" }));
+    }
+
+    void complexRunCountsWrongKeys()
+    {
+        Screen s(Data);
+        QStringList report;
+        s.dialogs.answer("3");
+        s.press(5, Qt::Key_2);
+        s.press(5, Qt::Key_3);
+        s.press(5, Qt::Key_1);
+        s.answerPrompt();
+        // Code 5, centre: only the space bar; two wrong keys first, the clock runs on.
+        s.t += 1001;
+        s.press(100, Qt::Key_A);
+        s.press(100, Qt::Key_1, Qt::KeypadModifier);
+        s.press(100, Qt::Key_Space);
+        // Code 1, bottom left: Shift alone is wrong; a capital Q is right.
+        s.t += 1001;
+        s.press(50, Qt::Key_Shift);
+        s.press(250, Qt::Key_Q, Qt::ShiftModifier);
+        // Code 9, top right: the key right of L.
+        s.answerSquare(1, 400, Qt::Key_Semicolon);
+        s.snapshotMemoAt(s.t + 1, &report);
+        for (int i = 0; i < 3; ++i)
+            s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QCOMPARE(report,
+            (QStringList { "REAKCJA ZŁOŻONA - wyniki", "", "Sygnałów: (3)", "",
+                "Kolejne czasy:", "1 >0,3", "2 >0,3", "3 >0,4", "", "Średnia <min,max> 0,333", "",
+                "Średnia (min,max) 0,3", "", "Błędów 3" }));
+    }
+
+    void codeOutsideOneToNineOnTheFirstSignal()
+    {
+        Screen s("DaneReakcjaZlozonaProba: DATA 0,0, 0,5, 0,5, 0,5, 0,5");
+        std::optional<QRect> square;
+        QStringList afterRun;
+        s.press(5, Qt::Key_2);
+        s.press(5, Qt::Key_2);
+        s.answerPrompt();
+        s.t += 1;
+        // No key answers a square without a place: all are wrong, only Esc gets past.
+        for (int key : { Qt::Key_Space, Qt::Key_Q, Qt::Key_I, Qt::Key_Return })
+            s.press(100, key);
+        s.clock.action(s.t + 1, [&] { square = s.form->stimulus(); });
+        s.press(100, Qt::Key_Escape);
+        s.snapshotMemoAt(s.t + 1, &afterRun);
+        s.press(5, Qt::Key_Escape);
+        s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        const int half = QGuiApplication::primaryScreen()->size().height() / 10;
+        QVERIFY(square);
+        QCOMPARE(*square, QRect(1 - half, 1 - half, 2 * half, 2 * half));
+        QCOMPARE(afterRun, subMenu("Reakcja złożona", 11));
+    }
+
+    void laterCodeOutsideKeepsThePreviousPlace()
+    {
+        Screen s("DaneReakcjaZlozonaProba: DATA 0,9, 0,42, 0,5, 0,5, 0,5");
+        std::optional<QRect> first, second;
+        s.press(5, Qt::Key_2);
+        s.press(5, Qt::Key_2);
+        s.answerPrompt();
+        s.answerSquare(0, 100, Qt::Key_P);
+        s.clock.action(s.t - 1, [&] { first = s.form->stimulus(); });
+        s.answerSquare(0, 100, Qt::Key_O); // same place, same keys
+        s.clock.action(s.t - 1, [&] { second = s.form->stimulus(); });
+        s.press(1, Qt::Key_Escape); // during the third delay: only lengthens it
+        s.t += 1;
+        s.press(50, Qt::Key_Escape); // ends the run at the third square
+        s.press(5, Qt::Key_Escape);
+        s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QVERIFY(first && second);
+        QCOMPARE(*second, *first);
+        QVERIFY(s.clock.finished());
+    }
+
+    void runErrorsAreReportedAndTheSubMenuReturns_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing label")
+            << QByteArray("Inna: DATA 1") << 0 << "Nie odnaleziono etykiety: DaneReakcjaProsta";
+        QTest::newRow("empty file")
+            << QByteArray("") << 0 << "Nie odnaleziono etykiety: DaneReakcjaProsta";
+        QTest::newRow("binary garbage") << QByteArray("\xff\xfe\x00\x01garbage", 11) << 0
+                                        << "Nie odnaleziono etykiety: DaneReakcjaProsta";
+        QTest::newRow("data used up")
+            << QByteArray("DaneReakcjaProsta: DATA 0") << 1 << "Nie ma więcej danych";
+        QTest::newRow("negative delay")
+            << QByteArray("DaneReakcjaProsta: DATA 0, -1") << 1 << "Range check error";
+        QTest::newRow("item not a number")
+            << QByteArray("DaneReakcjaProsta: DATA 1x") << 0 << "'1X' is not a valid integer value";
+        QTest::newRow("empty item")
+            << QByteArray("DaneReakcjaProsta: DATA ,1") << 0 << "'' is not a valid integer value";
+        QTest::newRow("delay too long")
+            << QByteArray("DaneReakcjaProsta: DATA 2147484") << 0 << "Integer overflow";
+    }
+    void runErrorsAreReportedAndTheSubMenuReturns()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, answered);
+        QFETCH(QString, message);
+        Screen s(data);
+        QStringList afterError;
+        s.press(5, Qt::Key_1);
+        s.press(5, Qt::Key_1);
+        s.answerPrompt();
+        for (int i = 0; i < answered; ++i)
+            s.answerSquare(0, 100);
+        s.snapshotMemoAt(s.t + 1, &afterError);
+        s.press(5, Qt::Key_Escape);
+        s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QCOMPARE(s.dialogs.errors, QStringList { message });
+        QCOMPARE(afterError, subMenu("Reakcja prosta", 11));
+        QVERIFY(s.clock.finished());
+    }
+
+    void missingDataFileIsReportedAtStartAndByEveryRun()
+    {
+        Screen s(QByteArray {});
+        const QString message = "Cannot open file " + QDir(s.dir.path()).filePath("dane.txt");
+        QCOMPARE(s.dialogs.errors, QStringList { message });
+        s.press(5, Qt::Key_2);
+        s.press(5, Qt::Key_2);
+        s.answerPrompt();
+        s.press(5, Qt::Key_Escape);
+        s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QCOMPARE(s.dialogs.errors, (QStringList { message, message }));
+    }
+
+    // A close request from the desktop ends the program at once from any wait.
+    void closeRequestUnwindsEveryWait_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("main menu") << 0;
+        QTest::newRow("sub-menu") << 1;
+        QTest::newRow("start prompt") << 2;
+        QTest::newRow("delay") << 3;
+        QTest::newRow("square") << 4;
+        QTest::newRow("report") << 5;
+    }
+    void closeRequestUnwindsEveryWait()
+    {
+        QFETCH(int, stage);
+        Screen s("DaneReakcjaProstaProba: DATA 2, 0, 0, 0, 0");
+        s.form->show();
+        const std::vector<std::function<void()>> steps {
+            [&] { s.press(5, Qt::Key_1); },
+            [&] { s.press(5, Qt::Key_2); },
+            [&] { s.answerPrompt(); },
+            [&] { s.t += 2001; },
+            [&] {
+                s.press(100, Qt::Key_Space);
+                for (int i = 0; i < 4; ++i)
+                    s.answerSquare(0, 100);
+            },
+        };
+        for (int i = 0; i < stage; ++i)
+            steps[i]();
+        s.clock.action(s.t + 1, [&] { s.form->close(); });
+        s.press(500, Qt::Key_Space); // must never be taken
+        s.form->tmrStartTimer();
+        QVERIFY(!s.form->isVisible());
+        QVERIFY(!s.clock.finished());
+        QVERIFY(s.dialogs.errors.isEmpty());
     }
 };
 
