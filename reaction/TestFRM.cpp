@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -83,6 +84,9 @@ TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
     memWynik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memWynik->setContextMenuPolicy(Qt::NoContextMenu);
     memWynik->hide();
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(memWynik);
 
     tmrStart->setSingleShot(true);
     tmrStart->setInterval(1000);

@@ -8,6 +8,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     SystemClock clock;
     TfrmTest frmTest(clock);
-    frmTest.show();
+    frmTest.showFullScreen();
     return app.exec();
 }

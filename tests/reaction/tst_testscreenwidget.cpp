@@ -100,6 +100,7 @@ private slots:
         QStringList seen;
         const auto press = [&](int afterMs, Qt::Key key) {
             QTimer::singleShot(afterMs, &form, [&, key] {
+                QCOMPARE(form.memWynik->geometry(), form.rect());
                 seen << form.memWynik->toPlainText().section(u'\n', 0, 0);
                 QTest::keyClick(&form, key);
             });
