@@ -8,10 +8,6 @@
 
 namespace {
 
-// From here on a double rounds to infinity as a float: halfway between the largest finite
-// float and 2^128.
-constexpr double FloatOverflowLimit = 0x1.ffffffp127;
-
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -71,24 +67,32 @@ locale_t cLocale()
     return locale;
 }
 
-} // namespace
-
-std::optional<double> tryStrToDouble(const QString& text, QChar separator)
+// Reads the normalised text with the C library's conversion for the type, which rounds the
+// decimal number once, straight to the nearest value of that type. (Reading a float through a
+// double would round twice, and a number just beside a point halfway between two floats could
+// end on the wrong one.) A number beyond the type's range comes back as infinity.
+template <typename T>
+std::optional<T> convert(
+    const QString& text, QChar separator, T (*parse)(const char*, char**, locale_t))
 {
     const std::optional<std::string> ascii = normalised(text, separator);
     if (!ascii)
         return std::nullopt;
     char* parsedEnd = nullptr;
-    const double value = strtod_l(ascii->c_str(), &parsedEnd, cLocale());
+    const T value = parse(ascii->c_str(), &parsedEnd, cLocale());
     if (parsedEnd != ascii->c_str() + ascii->size() || std::isinf(value))
         return std::nullopt;
     return value;
 }
 
+} // namespace
+
+std::optional<double> tryStrToDouble(const QString& text, QChar separator)
+{
+    return convert<double>(text, separator, strtod_l);
+}
+
 std::optional<float> tryStrToFloat(const QString& text, QChar separator)
 {
-    const std::optional<double> value = tryStrToDouble(text, separator);
-    if (!value || std::fabs(*value) >= FloatOverflowLimit)
-        return std::nullopt;
-    return static_cast<float>(*value);
+    return convert<float>(text, separator, strtof_l);
 }

@@ -12,6 +12,7 @@
 // magnitude beyond the largest finite double is refused, one too small rounds towards zero.
 std::optional<double> tryStrToDouble(const QString& text, QChar separator);
 
-// As tryStrToDouble, then rounded to the nearest single-precision value: a magnitude that
-// would round beyond the largest finite float is refused, one too small rounds towards zero.
+// As tryStrToDouble, but the decimal number is rounded straight to the nearest single-precision
+// value: a magnitude that would round beyond the largest finite float is refused, one too small
+// becomes a subnormal number or zero.
 std::optional<float> tryStrToFloat(const QString& text, QChar separator);

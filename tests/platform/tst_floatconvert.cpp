@@ -30,6 +30,13 @@ private slots:
         QTest::newRow("separator before exponent") << "5,e1" << comma << 50.0f;
         QTest::newRow("leading zeros") << "000,5" << comma << 0.5f;
         QTest::newRow("rounds down to largest float") << "3,4028235e38" << comma << FLT_MAX;
+        // Rounded once, from the text: through a double these would round twice and miss.
+        QTest::newRow("just above halfway between two floats")
+            << "1,0000000596046447753906250001" << comma << 0x1.000002p0f;
+        QTest::newRow("just below halfway between two floats")
+            << "1.0000000596046447753906249999" << point << 1.0f;
+        QTest::newRow("just below halfway to infinity")
+            << "340282356779733661637539395458142568447,9" << comma << FLT_MAX;
         QTest::newRow("too small rounds to zero") << "1e-50" << comma << 0.0f;
         QTest::newRow("too small for a double") << "1e-400" << comma << 0.0f;
         QTest::newRow("smallest subnormal float") << "1,4e-45" << comma << 0x1p-149f;
@@ -80,6 +87,7 @@ private slots:
         QTest::newRow("beyond single precision") << "1e39" << comma;
         QTest::newRow("negative beyond single precision") << "-1e39" << comma;
         QTest::newRow("rounds up to infinity") << "3,4028236e38" << comma;
+        QTest::newRow("halfway to infinity") << "340282356779733661637539395458142568448" << comma;
         QTest::newRow("beyond double precision") << "1e400" << comma;
         QTest::newRow("huge exponent") << "5e" + QString(2000, u'9') << comma;
     }
