@@ -7,11 +7,19 @@ bool isControlOrBlank(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 32;
 }
 
+// A zero character ends the text, as it ends the text of a file; nothing after it is read.
+qsizetype textEnd(const QString& text)
+{
+    const qsizetype zero = text.indexOf(QChar(u'\0'));
+    return zero >= 0 ? zero : text.size();
+}
+
 class Splitter
 {
 public:
     explicit Splitter(const QString& text)
         : m_text(text)
+        , m_end(textEnd(text))
     { }
 
     QStringList split()
@@ -30,7 +38,7 @@ public:
     }
 
 private:
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    bool atEnd() const { return m_pos >= m_end; }
     QChar current() const { return m_text[m_pos]; }
 
     void skipBlanks()
@@ -53,7 +61,7 @@ private:
         ++m_pos; // opening quote
         while (!atEnd()) {
             if (current() == u'"') {
-                if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'"') {
+                if (m_pos + 1 < m_end && m_text[m_pos + 1] == u'"') {
                     item += u'"';
                     m_pos += 2;
                     continue;
@@ -69,6 +77,7 @@ private:
     }
 
     const QString& m_text;
+    const qsizetype m_end;
     qsizetype m_pos = 0;
 };
 

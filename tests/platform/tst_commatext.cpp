@@ -23,6 +23,12 @@ private slots:
         QTest::newRow("text after closing quote") << "\"A\"B,C" << QStringList { "A", "B", "C" };
         QTest::newRow("empty quoted item") << "\"\",1" << QStringList { "", "1" };
         QTest::newRow("quote inside plain item") << "A\"B" << QStringList { "A\"B" };
+        QTest::newRow("zero character ends the text")
+            << QString("1,") + QChar(0) + "2" << QStringList { "1" };
+        QTest::newRow("zero character ends a quoted item")
+            << QString("\"AB") + QChar(0) + "C\"" << QStringList { "A" };
+        QTest::newRow("zero character right after an item")
+            << QString("1") + QChar(0) << QStringList { "1" };
     }
     void split()
     {
