@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <cmath>
 #include <optional>
 
 // The seam through which the programs see time and receive input. The program runs on
@@ -15,6 +16,10 @@ public:
     // modulo 2^32.
     virtual quint32 tickCount() = 0;
 
+    // Microseconds on the same clock as tickCount(), for timing a reaction finer than whole
+    // ticks allow. A clock without a finer source counts in whole ticks.
+    virtual quint64 microTicks() { return quint64(tickCount()) * 1000; }
+
     // The local wall-clock date and time, to the millisecond.
     virtual QDateTime now() = 0;
 
@@ -25,3 +30,12 @@ public:
     // reached `deadline` (a tickCount() value), whichever comes first.
     virtual void waitForEvents(std::optional<quint32> deadline = std::nullopt) = 0;
 };
+
+// The milliseconds between two microTicks() readings, rounded to the nearest and taken modulo
+// 2^32 like a tick-counter difference. Rounding the difference, not the two readings, keeps the
+// error of a measured interval within half a millisecond.
+inline quint32 elapsedMilliseconds(quint64 from, quint64 to)
+{
+    const auto micros = static_cast<qint64>(to - from);
+    return static_cast<quint32>(static_cast<qint64>(std::llround(double(micros) / 1000.0)));
+}

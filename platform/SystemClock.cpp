@@ -6,9 +6,13 @@
 
 quint32 SystemClock::tickCount()
 {
+    return static_cast<quint32>(microTicks() / 1000);
+}
+
+quint64 SystemClock::microTicks()
+{
     using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<quint32>(ms);
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 QDateTime SystemClock::now()

@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "DisplaySync.h"
 #include "Error.h"
 #include "IntConvert.h"
 #include "KeyMapper.h"
@@ -321,10 +322,10 @@ void TfrmTest::RunSimpleReaction(bool trial, int count)
             throw Error(QStringLiteral("Range check error"));
         WaitDelay(static_cast<quint32>(delay));
         DrawStimulus(x, y, half, Qt::white);
-        const quint32 t0 = m_clock.tickCount();
+        const quint64 t0 = m_clock.microTicks();
         const quint16 key = WaitKey();
-        const quint32 t1 = m_clock.tickCount();
-        time = (t1 - t0) / 1000.0;
+        const quint64 t1 = m_clock.microTicks();
+        time = elapsedMilliseconds(t0, t1) / 1000.0;
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)
             return;
@@ -361,7 +362,7 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
             throw Error(QStringLiteral("Range check error"));
         WaitDelay(static_cast<quint32>(delay));
         DrawStimulus(x, y, half, Qt::white);
-        const quint32 t0 = m_clock.tickCount();
+        const quint64 t0 = m_clock.microTicks();
         quint16 key = 0;
         bool right = false;
         while (!right) {
@@ -372,8 +373,8 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
             if (key == VirtualKey::Escape)
                 break;
         }
-        const quint32 t1 = m_clock.tickCount();
-        time = (t1 - t0) / 1000.0;
+        const quint64 t1 = m_clock.microTicks();
+        time = elapsedMilliseconds(t0, t1) / 1000.0;
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)
             return;
@@ -388,6 +389,8 @@ void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
     m_stimulusRect = colour == Qt::black ? QRect() : square;
     m_stimulusColour = colour;
     repaint(square);
+    // The reaction clock starts once the square is really on the screen.
+    syncDisplay();
 }
 
 std::optional<QRect> TfrmTest::stimulus() const
