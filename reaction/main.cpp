@@ -1,3 +1,4 @@
+#include "KamtFRM.h"
 #include "SystemClock.h"
 #include "TestFRM.h"
 
@@ -8,6 +9,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     SystemClock clock;
     TfrmTest frmTest(clock);
+    // The calibration console is created second and stays hidden.
+    TfrmKAMT frmKAMT(clock, &frmTest);
     frmTest.showFullScreen();
     return app.exec();
 }

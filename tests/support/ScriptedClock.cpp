@@ -26,6 +26,11 @@ void ScriptedClock::action(quint64 t, std::function<void()> what)
 
 QDateTime ScriptedClock::now()
 {
+    if (!m_nowReadings.empty()) {
+        const QDateTime reading = m_nowReadings.front();
+        m_nowReadings.pop_front();
+        return reading;
+    }
     static const QDateTime base(QDate(2026, 1, 1), QTime(12, 0));
     return base.addMSecs(static_cast<qint64>(m_now));
 }
@@ -34,10 +39,13 @@ bool ScriptedClock::deliverDue()
 {
     if (m_events.empty() || m_events.front().time > m_now)
         return false;
-    // Everything due at this moment arrives in one pass, as queued window events do.
+    // Everything due at this moment arrives in one pass, as queued window events do, up to a
+    // pass break.
     while (!m_events.empty() && m_events.front().time <= m_now) {
         const Event event = std::move(m_events.front());
         m_events.pop_front();
+        if (!event.what)
+            break;
         event.what();
     }
     return true;

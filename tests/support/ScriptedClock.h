@@ -32,11 +32,19 @@ public:
         const QString& text = {}, quint32 nativeScanCode = 0);
     // Any other scripted happening, e.g. a close request.
     void action(quint64 t, std::function<void()> what);
+    // Happenings scripted after this for the moment t arrive in a later event pass than those
+    // scripted before it, e.g. a key in the pass right after the one that delivered a key.
+    void passBreak(quint64 t) { action(t, {}); }
+    // The next now() returns `reading`. Queued readings are handed out in order, one per call;
+    // with none queued the wall clock follows the timeline (see now()).
+    void nowReading(const QDateTime& reading) { m_nowReadings.push_back(reading); }
+    bool nowReadingsUsed() const { return m_nowReadings.empty(); }
 
     quint64 time() const { return m_now; }
     bool finished() const { return m_events.empty(); }
 
     quint32 tickCount() override { return static_cast<quint32>(m_now); }
+    // A queued reading if there is one, else 2026-01-01 12:00 plus the scripted time.
     QDateTime now() override;
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
@@ -52,4 +60,5 @@ private:
     quint64 m_now;
     QPointer<QWidget> m_target;
     std::deque<Event> m_events;
+    std::deque<QDateTime> m_nowReadings;
 };
