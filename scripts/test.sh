@@ -15,3 +15,7 @@ bash scripts/build.sh build -DKAMT_WERROR=ON
 
 bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j 2)
+
+# The parsers under the fuzzer with both sanitizers, about a minute per target; any crash,
+# leak, timeout or mismatch fails the run.
+bash scripts/fuzz.sh 60
