@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -271,6 +272,292 @@ private slots:
         // already pending after it.
         QCOMPARE(log.count("wait"), 3);
         QCOMPARE(log.count("poll"), 0);
+    }
+
+    void keyTypedBeforeTheRunEndsTheFirstWaitAtOnce()
+    {
+        Console c;
+        c.form.FormKeyPress(u'x');
+        // The clock readings of the first measurement, which that key ends at once.
+        c.clock.nowReading(c.wall);
+        c.clock.nowReading(c.wall);
+        c.measure(10010, 10000);
+        QVERIFY_THROWS_EXCEPTION(TimelineExhausted, c.form.StandardizeTime());
+        QCOMPARE(c.lines(),
+            (QStringList { "Standaryzacja krótkich odcinków czasu", prompt10(1), TooShort,
+                prompt10(1), "1001", prompt10(2) }));
+        QVERIFY(!c.form.running());
+    }
+
+    void twoKeysInOnePassKeepTheLater()
+    {
+        Console c;
+        QString pendingInThatPass;
+        c.measure(10010, 10000, Qt::Key_A, "a");
+        c.clock.key(c.t, Qt::Key_B, Qt::NoModifier, "b");
+        c.clock.action(c.t, [&] { pendingInThatPass = c.form.PendingKey; });
+        c.measure(10010, 10000);
+        QVERIFY_THROWS_EXCEPTION(TimelineExhausted, c.form.StandardizeTime());
+        QCOMPARE(pendingInThatPass, "b");
+        // Both keys ended one wait; the second measurement waited for its own key.
+        QCOMPARE(c.lines().mid(1),
+            (QStringList { prompt10(1), "1001", prompt10(2), "1001", prompt10(3) }));
+        QCOMPARE(c.form.PendingKey, QString());
+    }
+
+    void onlyKeysTypingACharacterEndAWait_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("letter") << int(Qt::Key_Q) << "q" << true;
+        QTest::newRow("digit") << int(Qt::Key_7) << "7" << true;
+        QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << " " << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << true;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "\x1b" << true;
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift) << "" << false;
+        QTest::newRow("arrow") << int(Qt::Key_Left) << "" << false;
+        QTest::newRow("function key") << int(Qt::Key_F5) << "" << false;
+    }
+    // The key comes 4 s into a 10 s measurement; the ratio shows whether it ended the wait.
+    void onlyKeysTypingACharacterEndAWait()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, ends);
+        Console c;
+        c.clock.key(c.t + 4000, key, Qt::NoModifier, text);
+        if (ends) {
+            c.measure(4000, 10000, Qt::Key_unknown, QString());
+        } else {
+            c.measure(10010, 10000);
+        }
+        c.clock.passBreak(c.t);
+        QVERIFY_THROWS_EXCEPTION(TimelineExhausted, c.form.StandardizeTime());
+        QCOMPARE(
+            c.lines().mid(1, 3), (QStringList { prompt10(1), ends ? "400" : "1001", prompt10(2) }));
+    }
+
+    void realKeysReachPendingKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("pending");
+        QTest::newRow("letter") << int(Qt::Key_A) << "a";
+        QTest::newRow("digit") << int(Qt::Key_5) << "5";
+        QTest::newRow("plus") << int(Qt::Key_Plus) << "+";
+        QTest::newRow("space") << int(Qt::Key_Space) << " ";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "\x1b";
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift) << "";
+        QTest::newRow("arrow") << int(Qt::Key_Down) << "";
+        QTest::newRow("function key") << int(Qt::Key_F1) << "";
+    }
+    // Keys typed on the shown console reach the focused memo, and the form sees them first.
+    void realKeysReachPendingKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, pending);
+        ScriptedClock clock;
+        TfrmKAMT form(clock);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.memConsole);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(form.PendingKey, pending);
+        QCOMPARE(form.TakeKey(), pending);
+        QCOMPARE(form.PendingKey, QString());
+        QCOMPARE(form.memConsole->toPlainText(), QString()); // read-only: typing shows nothing
+    }
+
+    void pendingKeyHoldsTheLatestCharacter()
+    {
+        ScriptedClock clock;
+        TfrmKAMT form(clock);
+        QCOMPARE(form.TakeKey(), QString());
+        form.FormKeyPress(u'1');
+        form.FormKeyPress(u'2');
+        QCOMPARE(form.PendingKey, "2");
+        QCOMPARE(form.TakeKey(), "2");
+        QCOMPARE(form.TakeKey(), QString());
+    }
+
+    void secondRunCannotStartDuringARun_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("menu item") << true;
+        QTest::newRow("handler") << false;
+    }
+    void secondRunCannotStartDuringARun()
+    {
+        QFETCH(bool, fromMenu);
+        Console c;
+        bool enabledDuringRun = true;
+        c.clock.action(c.t + 5000, [&] {
+            enabledDuringRun = c.form.Testujczas1->isEnabled();
+            if (fromMenu)
+                c.form.Testujczas1->trigger();
+            else
+                c.form.Testujczas1Click();
+        });
+        c.measure(times(5, 10010, 10000));
+        c.measure(times(5, 5005, 5000));
+        c.form.Testujczas1Click();
+        QCOMPARE(c.lines(), Success1001);
+        QVERIFY(!enabledDuringRun);
+        QVERIFY(c.form.Testujczas1->isEnabled());
+        QVERIFY(!c.form.running());
+    }
+
+    void secondRunAppendsBelowTheFirst()
+    {
+        Console c;
+        c.measure(times(5, 10010, 10000));
+        c.measure(times(5, 5005, 5000));
+        c.form.StandardizeTime();
+        c.measure(times(5, 10000, 10000));
+        c.measure(times(5, 5000, 5060));
+        c.form.StandardizeTime();
+        QCOMPARE(c.lines(),
+            Success1001
+                + runLines("1000", Summary1000, "5,06 5",
+                    { "Standaryzację czasu należy powtórzyć", "Błąd wynosi 1,2" }));
+        QCOMPARE(c.form.Ratios, (std::array<double, 5> { 1000, 1000, 1000, 1000, 1000 }));
+    }
+
+    // Closing the console, from its menu or its frame, or closing the main window ends a run
+    // at once; its lines stay and a later run appends below them.
+    void closingEndsTheRunCleanly_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Zakończ") << "Zakończ";
+        QTest::newRow("console window closed") << "console";
+        QTest::newRow("main window closed") << "main";
+    }
+    void closingEndsTheRunCleanly()
+    {
+        QFETCH(QString, how);
+        QWidget mainWindow;
+        mainWindow.show();
+        Console c(Start, &mainWindow);
+        c.form.show();
+        c.measure(10010, 10000);
+        c.clock.action(c.t + 3000, [&] {
+            if (how == "Zakończ")
+                c.form.Zakocz1->trigger();
+            else if (how == "console")
+                c.form.close();
+            else
+                mainWindow.close();
+        });
+        c.clock.nowReading(c.wall); // t0 of the measurement that is cut short
+        c.form.StandardizeTime();
+        const QStringList cut { "Standaryzacja krótkich odcinków czasu", prompt10(1), "1001",
+            prompt10(2), "Standaryzacja przerwana" };
+        QCOMPARE(c.lines(), cut);
+        QVERIFY(c.form.isHidden());
+        QVERIFY(!c.form.running());
+        QVERIFY(c.form.Testujczas1->isEnabled());
+        QVERIFY(c.clock.finished());
+
+        c.form.show();
+        c.t = c.clock.time();
+        c.measure(times(5, 10010, 10000));
+        c.measure(times(5, 5005, 5000));
+        c.form.StandardizeTime();
+        QCOMPARE(c.lines(), cut + Success1001);
+    }
+
+    void windowSettings()
+    {
+        ScriptedClock clock;
+        TfrmKAMT form(clock);
+        QVERIFY(form.isHidden());
+        QCOMPARE(form.windowTitle(), "KAMT");
+        QCOMPARE(form.size(), QSize(316, 332));
+        QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
+        QCOMPARE(form.font().family(), "MS Sans Serif");
+        QCOMPARE(form.font().pixelSize(), 11);
+        QCOMPARE(form.menuBar(), form.mmKAMT);
+        QCOMPARE(form.centralWidget(), form.memConsole);
+        QVERIFY(form.memConsole->isReadOnly());
+        QCOMPARE(form.memConsole->font().family(), "MS Sans Serif");
+        QCOMPARE(form.memConsole->font().pixelSize(), 19);
+        QCOMPARE(form.memConsole->toPlainText(), QString());
+        QCOMPARE(form.PendingKey, QString());
+    }
+
+    // Every item in order, as "path > caption = name"; a submenu is marked with "...".
+    void menuItemsInOrder()
+    {
+        ScriptedClock clock;
+        TfrmKAMT form(clock);
+        QStringList items;
+        QList<QAction*> shortcuts;
+        std::function<void(const QList<QAction*>&, const QString&)> walk
+            = [&](const QList<QAction*>& actions, const QString& path) {
+                  for (QAction* action : actions) {
+                      const QString caption = action->isSeparator() ? "-" : action->text();
+                      const QString name
+                          = action->menu() ? action->menu()->objectName() : action->objectName();
+                      items << path + caption + " = " + name + (action->menu() ? " ..." : "");
+                      if (!action->shortcut().isEmpty())
+                          shortcuts << action;
+                      if (action->menu())
+                          walk(action->menu()->actions(), caption + " > ");
+                  }
+              };
+        walk(form.mmKAMT->actions(), QString());
+        QCOMPARE(items,
+            (QStringList { "Plik = Plik1 ...", "Plik > Zakończ = Zakocz1", "Testy = Testy1 ...",
+                "Testy > Reakcja prosta = Reakcjaprosta1 ...",
+                "Reakcja prosta > Test właściwy = TestWlasciwy1",
+                "Reakcja prosta > Test próbny = Testprbny1",
+                "Testy > Reakcja złożona = Reakcjazoona1 ...",
+                "Reakcja złożona > Test właściwy = Testwaciwy1",
+                "Reakcja złożona > Test próbny = Testprbny2", "Testy > Piórkowski = Pirkowski1 ...",
+                "Piórkowski > Test właściwy = Testwaciwy2", "Piórkowski > Test próbny = Testprbny3",
+                "Testy > Krzyżowy = Krzyowy1 ...", "Krzyżowy > Test właściwy = Testwaciwy3",
+                "Krzyżowy > Test próbny = Testprbny4",
+                "Testy > Podzielność uwagi = Podzielnouwagi1 ...",
+                "Podzielność uwagi > Test właściwy = Testwaciwy4",
+                "Podzielność uwagi > Test próbny = Testprbny5",
+                "Podzielność uwagi > Test próbny figury w centrum = Testprbny6",
+                "Podzielność uwagi > Test próbny figury w rogach = Testprbnyfigurywrogach1",
+                "Testy > Orientacja - postrzeganie = Orientacjapostrzeganie1 ...",
+                "Orientacja - postrzeganie > Test właściwy - od poziomu = Testwaciwy5",
+                "Orientacja - postrzeganie > Test przykładowy = Testprbny7", "Testy > - = N2",
+                "Testy > Ustawienia... = Ustawienia1", "Narzędzia = Narzdzia1 ...",
+                "Narzędzia > Testuj czas = Testujczas1" }));
+        QVERIFY(shortcuts.isEmpty());
+    }
+
+    void otherItemsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : { "TestWlasciwy1", "Testprbny1", "Testwaciwy1", "Testprbny2",
+                 "Testwaciwy2", "Testprbny3", "Testwaciwy3", "Testprbny4", "Testwaciwy4",
+                 "Testprbny5", "Testprbny6", "Testprbnyfigurywrogach1", "Testwaciwy5", "Testprbny7",
+                 "Ustawienia1" })
+            QTest::newRow(name) << QString(name);
+    }
+    void otherItemsChangeNothing()
+    {
+        QFETCH(QString, name);
+        Console c;
+        c.measure(times(5, 10010, 10000));
+        c.measure(times(5, 5005, 5000));
+        c.form.StandardizeTime();
+        c.form.show();
+        c.form.FormKeyPress(u'k');
+        QAction* item = c.form.findChild<QAction*>(name);
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(c.lines(), Success1001);
+        QVERIFY(c.form.isVisible());
+        QCOMPARE(c.form.PendingKey, "k");
+        QVERIFY(!c.form.running());
     }
 };
 
