@@ -1,0 +1,464 @@
+// The examiner's eyes and hands for the timing benchmark: a separate X client that starts
+// odruch_bench, watches the screen for the white square by reading the pixel at its centre, and
+// presses the answer key through XTest at a known monotonic time after it has seen the square.
+// The true reaction time of a trial is (press time - time the square was seen); the recorded one
+// is what the program's report says. It also reads the program's processor use from /proc in
+// each kind of wait, and how long after the window appears the main menu comes up.
+//
+// Usage: timing_probe <bench folder> <output folder> <real trials> <old trials>
+// PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none).
+
+#include "StimulusLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <map>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SignalsPerRun = 11; // the proper test's default count
+constexpr int RunsPerLaunch = 12;
+
+double nowMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Sleeps most of the way, then spins for the last fraction of a millisecond.
+void sleepUntil(double targetMs)
+{
+    const double coarse = targetMs - 0.3 - nowMs();
+    if (coarse > 0) {
+        const timespec ts { time_t(coarse / 1e3), long(std::fmod(coarse, 1e3) * 1e6) };
+        nanosleep(&ts, nullptr);
+    }
+    while (nowMs() < targetMs) { }
+}
+
+void sleepMs(double ms)
+{
+    sleepUntil(nowMs() + ms);
+}
+
+[[noreturn]] void fail(const QString& what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
+class Screen
+{
+public:
+    Screen()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            fail(QStringLiteral("cannot open the X display"));
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
+            fail(QStringLiteral("the X server has no XTest extension"));
+        m_root = DefaultRootWindow(m_display);
+    }
+    ~Screen() { XCloseDisplay(m_display); }
+
+    QSize size() const
+    {
+        const int s = DefaultScreen(m_display);
+        return { DisplayWidth(m_display, s), DisplayHeight(m_display, s) };
+    }
+
+    // Whether any pixel of the rectangle is white, or whether all are black.
+    bool anyWhite(const QRect& r) { return count(r, 0xFFFFFF) > 0; }
+    bool allBlack(const QRect& r) { return count(r, 0x000000) == r.width() * r.height(); }
+    bool white(QPoint p) { return anyWhite(QRect(p, QSize(1, 1))); }
+
+    // Waits for the pixel to turn white (or black); the moment it was first seen, or -1.
+    // Between two reads the probe pauses for `pollGapMs` (0: reads back to back).
+    double waitFor(QPoint p, bool toWhite, double timeoutMs)
+    {
+        const double end = nowMs() + timeoutMs;
+        while (nowMs() < end) {
+            if (white(p) == toWhite)
+                return nowMs();
+            if (pollGapMs > 0) {
+                const timespec gap { 0, long(pollGapMs * 1e6) };
+                nanosleep(&gap, nullptr);
+            }
+        }
+        return -1;
+    }
+
+    double pollGapMs = 0;
+
+    // A key press and release; returns the moment the press left for the server.
+    double press(KeySym key)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, key);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XFlush(m_display);
+        const double pressed = nowMs();
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+        return pressed;
+    }
+
+private:
+    int count(const QRect& r, unsigned long colour)
+    {
+        XImage* image = XGetImage(m_display, m_root, r.x(), r.y(), unsigned(r.width()),
+            unsigned(r.height()), AllPlanes, ZPixmap);
+        if (!image)
+            fail(QStringLiteral("cannot read the screen"));
+        int n = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                n += (XGetPixel(image, x, y) & 0xFFFFFF) == colour;
+        XDestroyImage(image);
+        return n;
+    }
+
+    Display* m_display;
+    Window m_root;
+};
+
+// One launch of odruch_bench.
+class Program
+{
+public:
+    Program(const QString& benchDir, const QString& variant)
+    {
+        m_process.setProgram(QDir(benchDir).filePath(QStringLiteral("odruch_bench")));
+        m_process.setArguments({ variant, benchDir });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted())
+            fail(QStringLiteral("cannot start odruch_bench"));
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Processor time (user + system) used so far, in seconds.
+    double cpuSeconds() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read the program's /proc entry"));
+        // Fields after the parenthesised command name; utime and stime are fields 14 and 15.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    // Percent of one core used over the next `seconds`.
+    double cpuPercent(double seconds)
+    {
+        const double before = cpuSeconds();
+        sleepMs(seconds * 1e3);
+        return 100.0 * (cpuSeconds() - before) / seconds;
+    }
+
+    // The times of the next report, in milliseconds.
+    QList<int> report()
+    {
+        static const QRegularExpression timeLine(QStringLiteral("^\\d+ >(\\d+)[.,]?(\\d*)$"));
+        QList<int> times;
+        bool inReport = false;
+        for (;;) {
+            while (!m_process.canReadLine())
+                if (!m_process.waitForReadyRead(15000))
+                    fail(QStringLiteral("no report from the program"));
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (line == QLatin1String("REPORT"))
+                inReport = true;
+            else if (line == QLatin1String("END") && inReport)
+                return times;
+            else if (const auto m = timeLine.match(line); inReport && m.hasMatch())
+                times << m.captured(1).toInt() * 1000
+                        + qRound((m.captured(2) + QStringLiteral("000")).left(3).toDouble());
+        }
+    }
+
+    void waitForExit()
+    {
+        if (!m_process.waitForFinished(5000))
+            fail(QStringLiteral("the program did not close on Esc"));
+    }
+
+private:
+    QProcess m_process;
+};
+
+struct Variant
+{
+    QString name;
+    int trialsWanted;
+    QList<double> errors; // recorded - true, ms
+    QList<double> menuLatency; // ms from the window appearing to the main menu
+    std::map<QString, double> cpu; // percent of one core per state
+};
+
+class Probe
+{
+public:
+    Probe(const QString& benchDir)
+        : m_benchDir(benchDir)
+    {
+        const QSize size = m_screen.size();
+        m_left = placeCentre(4, size);
+        m_right = placeCentre(6, size);
+        m_middle = placeCentre(5, size);
+        m_menuText = QRect(0, 0, 200, 24);
+        m_centre = QRect(size.width() / 2 - 32, size.height() / 2 - 32, 64, 64);
+        m_screen.pollGapMs = qEnvironmentVariableIntValue("PROBE_POLL_GAP_US") / 1000.0;
+    }
+
+    // One launch: the menu latency, the processor-use pass if asked for, then proper runs.
+    void launch(Variant& v, bool measureCpu, int runs)
+    {
+        Program program(m_benchDir, v.name);
+        const double shown = waitUntil([&] { return m_screen.allBlack(m_centre); }, 10000);
+        const double menu = waitUntil([&] { return m_screen.anyWhite(m_menuText); }, 5000);
+        v.menuLatency << menu - shown;
+        sleepMs(300);
+        if (measureCpu)
+            cpuPass(program, v);
+        else
+            openComplexMenu();
+        for (int run = 0; run < runs && v.errors.size() < v.trialsWanted; ++run)
+            properRun(program, v);
+        m_screen.press(XK_Escape); // the sub-menu back to the main menu
+        sleepMs(300);
+        m_screen.press(XK_Escape); // the main menu closes the program
+        program.waitForExit();
+    }
+
+private:
+    static QPoint placeCentre(int code, QSize screen)
+    {
+        const std::optional<StimulusPlace> place = complexStimulusPlace(code, screen);
+        return { place->x, place->y };
+    }
+
+    template <typename Condition> double waitUntil(Condition condition, double timeoutMs)
+    {
+        const double end = nowMs() + timeoutMs;
+        while (!condition())
+            if (nowMs() > end)
+                fail(QStringLiteral("the screen did not change as expected"));
+        return nowMs();
+    }
+
+    void openComplexMenu()
+    {
+        m_screen.press(XK_2);
+        sleepMs(300);
+    }
+
+    // The trial test of the benchmark data: a 10-second delay, a square left standing, a report.
+    void cpuPass(Program& program, Variant& v)
+    {
+        v.cpu[QStringLiteral("main menu")] = program.cpuPercent(10);
+        openComplexMenu();
+        v.cpu[QStringLiteral("sub-menu")] = program.cpuPercent(10);
+        m_screen.press(XK_2);
+        sleepMs(300);
+        v.cpu[QStringLiteral("start prompt")] = program.cpuPercent(10);
+        m_screen.press(XK_space);
+        sleepMs(200);
+        v.cpu[QStringLiteral("delay")] = program.cpuPercent(9);
+        if (m_screen.waitFor(m_middle, true, 3000) < 0)
+            fail(QStringLiteral("no square after the delay"));
+        sleepMs(100);
+        v.cpu[QStringLiteral("square shown")] = program.cpuPercent(5);
+        m_screen.press(XK_space);
+        for (const QPoint& place : { m_left, m_right, m_left, m_right })
+            answer(place, 200);
+        program.report();
+        sleepMs(300);
+        v.cpu[QStringLiteral("report")] = program.cpuPercent(10);
+        m_screen.press(XK_Escape);
+        sleepMs(300);
+    }
+
+    // Waits for the square at `place`, answers it after `delayMs`; the true reaction time.
+    double answer(QPoint place, double delayMs)
+    {
+        const double seen = m_screen.waitFor(place, true, 5000);
+        if (seen < 0)
+            fail(QStringLiteral("no square where one was expected"));
+        sleepUntil(seen + delayMs);
+        const double pressed = m_screen.press(place == m_left ? XK_q : XK_p);
+        if (m_screen.waitFor(place, false, 2000) < 0)
+            fail(QStringLiteral("the square was not erased after its key"));
+        return pressed - seen;
+    }
+
+    void properRun(Program& program, Variant& v)
+    {
+        m_screen.press(XK_1);
+        sleepMs(300);
+        m_screen.press(XK_space); // the start prompt
+        QList<double> truth;
+        for (int i = 0; i < SignalsPerRun; ++i)
+            truth << answer(i % 2 == 0 ? m_left : m_right, nextDelay());
+        const QList<int> recorded = program.report();
+        if (recorded.size() != truth.size())
+            fail(QStringLiteral("the report lists %1 times, %2 were given")
+                     .arg(recorded.size())
+                     .arg(truth.size()));
+        for (int i = 0; i < truth.size(); ++i)
+            v.errors << recorded[i] - truth[i];
+        sleepMs(200);
+        m_screen.press(XK_Escape);
+        sleepMs(300);
+    }
+
+    // 150 to 600 ms, spread evenly by the golden ratio: no common step between the delays.
+    double nextDelay()
+    {
+        m_phase = std::fmod(m_phase + 0.6180339887, 1.0);
+        return 150.0 + 450.0 * m_phase;
+    }
+
+    Screen m_screen;
+    QString m_benchDir;
+    QPoint m_left, m_right, m_middle;
+    QRect m_menuText, m_centre;
+    double m_phase = 0.1234;
+};
+
+double percentile(QList<double> sorted, double p)
+{
+    const double rank = p * (sorted.size() - 1);
+    const auto below = qsizetype(std::floor(rank));
+    const auto above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (rank - below) * (sorted[above] - sorted[below]);
+}
+
+QString summary(const Variant& v)
+{
+    QList<double> e = v.errors;
+    std::sort(e.begin(), e.end());
+    double sum = 0, squares = 0;
+    for (double x : e)
+        sum += x;
+    const double mean = sum / e.size();
+    for (double x : e)
+        squares += (x - mean) * (x - mean);
+    const auto within
+        = std::count_if(e.begin(), e.end(), [](double x) { return std::abs(x) <= 1; });
+    const auto beyond2
+        = std::count_if(e.begin(), e.end(), [](double x) { return std::abs(x) > 2; });
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
+        .arg(v.name, -6)
+        .arg(e.size(), 7)
+        .arg(e.first(), 8, 'f', 3)
+        .arg(percentile(e, 0.5), 8, 'f', 3)
+        .arg(percentile(e, 0.99), 8, 'f', 3)
+        .arg(e.last(), 8, 'f', 3)
+        .arg(mean, 8, 'f', 3)
+        .arg(std::sqrt(squares / (e.size() - 1)), 8, 'f', 3)
+        .arg(100.0 * within / e.size(), 9, 'f', 2)
+        .arg(beyond2, 7);
+}
+
+void writeErrors(const Variant& v, const QString& outDir)
+{
+    QFile file(QDir(outDir).filePath(QStringLiteral("errors-%1.dat").arg(v.name)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        fail(QStringLiteral("cannot write ") + file.fileName());
+    QTextStream out(&file);
+    for (double x : v.errors)
+        out << QString::number(x, 'f', 4) << '\n';
+}
+
+QString report(const QList<Variant>& variants)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "Recorded - true reaction time, ms\n"
+        << "variant trials      min   median      p99      max     mean       sd  within1%  "
+           "beyond2\n";
+    for (const Variant& v : variants)
+        out << summary(v) << '\n';
+    out << "\nProcessor use, % of one core\nstate         ";
+    for (const Variant& v : variants)
+        out << QStringLiteral("%1").arg(v.name, 8);
+    out << '\n';
+    for (const auto& [state, _] : variants.first().cpu) {
+        out << QStringLiteral("%1").arg(state, -14);
+        for (const Variant& v : variants)
+            out << QStringLiteral("%1").arg(v.cpu.at(state), 8, 'f', 2);
+        out << '\n';
+    }
+    out << "\nMain menu after the window appeared, ms (per launch)\n";
+    for (const Variant& v : variants) {
+        out << QStringLiteral("%1").arg(v.name, -6);
+        for (double ms : v.menuLatency)
+            out << ' ' << QString::number(ms, 'f', 1);
+        out << '\n';
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 5) {
+        std::fprintf(stderr,
+            "usage: timing_probe <bench folder> <output folder> <real trials> "
+            "<old trials>\n");
+        return 2;
+    }
+    try {
+        Probe probe(QString::fromLocal8Bit(argv[1]));
+        const QString outDir = QString::fromLocal8Bit(argv[2]);
+        Variant real { QStringLiteral("real"), std::atoi(argv[3]), {}, {}, {} };
+        Variant old { QStringLiteral("old"), std::atoi(argv[4]), {}, {}, {} };
+        // The two designs take turns, so that both meet the same machine at the same time.
+        bool first = true;
+        while (real.errors.size() < real.trialsWanted || old.errors.size() < old.trialsWanted) {
+            for (Variant* v : { &real, &old }) {
+                if (first || v->errors.size() < v->trialsWanted) {
+                    probe.launch(*v, first, first ? 1 : RunsPerLaunch);
+                    std::fprintf(stderr, "%s: %lld trials\n", qPrintable(v->name),
+                        qlonglong(v->errors.size()));
+                }
+            }
+            first = false;
+        }
+        const QString text = report({ real, old });
+        std::printf("%s", qPrintable(text));
+        QFile file(QDir(outDir).filePath(QStringLiteral("timing.txt")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            fail(QStringLiteral("cannot write ") + file.fileName());
+        file.write(text.toUtf8());
+        writeErrors(real, outDir);
+        writeErrors(old, outDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "timing_probe: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The timing benchmark: recorded against true reaction times, and processor use while waiting,
+# for this program and an emulation of the old design, on a private X server.
+# Usage: bench-timing.sh [real trials] [old trials]   (defaults 1001 and 407)
+# Writes build-bench/timing/timing.txt, errors-*.dat and timing-histogram.png.
+# Leave the machine otherwise idle while it runs: it measures time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh build-bench -DKAMT_BENCH=ON
+
+out=$PWD/build-bench/timing
+mkdir -p "$out"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+DISPLAY=$display LC_ALL=C.UTF-8 build-bench/bench/timing_probe build-bench/bench "$out" \
+    "${1:-1001}" "${2:-407}"
+gnuplot -e "dir='$out'" bench/timing/histogram.gp
+echo "Written: $out/timing.txt, $out/timing-histogram.png"
