@@ -9,8 +9,10 @@
 #include "TestFRM.h"
 
 #include <QApplication>
+#include <QInputEvent>
 #include <QPlainTextEdit>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -40,6 +42,31 @@ private:
     QPlainTextEdit* m_memo;
 };
 
+// How long after the X server stamped a key the test screen handles it, in ms (the server's
+// timestamps are whole milliseconds of the monotonic clock); written to standard error.
+class KeyLagWriter : public QObject
+{
+public:
+    explicit KeyLagWriter(QWidget* form)
+        : QObject(form)
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            timespec ts {};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            const double now = ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+            const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
+            std::fprintf(stderr, "KEYLAG %.3f\n", now - double(stamp));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,6 +84,8 @@ int main(int argc, char* argv[])
         clock = std::make_unique<OldDesignClock>();
     TfrmTest frmTest(*clock, nullptr, args[2]);
     new ReportWriter(frmTest.memWynik);
+    if (qEnvironmentVariableIsSet("BENCH_KEY_LAG"))
+        new KeyLagWriter(&frmTest);
     frmTest.showFullScreen();
     return app.exec();
 }
