@@ -7,9 +7,10 @@
 #        fuzz.sh --runs N [target...]       each target for N executions
 # Targets: reader, intconvert, floatconvert (default: all three).
 #
-# Each target grows its own working corpus in build-fuzz/fuzz-work/<target>/corpus, seeded from
-# tests/fuzz/corpus/<target>; a finding's input lands in build-fuzz/fuzz-work/<target>/findings
-# and its log in build-fuzz/fuzz-work/<target>/log. Exits non-zero on any finding.
+# Each target grows its own working corpus in <build>/fuzz-work/<target>/corpus, seeded from
+# tests/fuzz/corpus/<target>; a finding's input lands in <build>/fuzz-work/<target>/findings and
+# its log in <build>/fuzz-work/<target>/log. <build> is build-fuzz, or $KAMT_FUZZ_BUILD (so that a
+# long run can go on beside a CI run). Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +31,7 @@ for target in "${targets[@]}"; do
     esac
 done
 
-build=build-fuzz
+build=${KAMT_FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMT_FUZZ=ON \
     -DKAMT_WERROR=ON >/dev/null
 cmake --build $build -j "$(nproc)" --target fuzzers >/dev/null
@@ -71,7 +72,7 @@ report() {
 results=()
 failed=0
 for target in "${targets[@]}"; do
-    work=$PWD/$build/fuzz-work/$target
+    work=$(realpath -m "$build")/fuzz-work/$target
     rm -rf "$work/findings"
     mkdir -p "$work/corpus" "$work/findings"
     options=("${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
