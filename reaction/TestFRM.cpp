@@ -131,13 +131,12 @@ QSize TfrmTest::screenSize() const
     return QGuiApplication::primaryScreen()->size();
 }
 
-void TfrmTest::showEvent(QShowEvent* event)
+// The start timer counts from the moment the black window is on the screen, not from show(),
+// which comes before the window is mapped and painted.
+void TfrmTest::startTimerOnceOnScreen()
 {
-    QWidget::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        tmrStart->start();
-    }
+    syncDisplay();
+    tmrStart->start();
 }
 
 void TfrmTest::tmrStartTimer()
@@ -402,6 +401,11 @@ std::optional<QRect> TfrmTest::stimulus() const
 
 void TfrmTest::paintEvent(QPaintEvent*)
 {
+    if (!m_painted) {
+        m_painted = true;
+        // Queued, so that it runs once this first paint has been flushed to the window.
+        QMetaObject::invokeMethod(this, &TfrmTest::startTimerOnceOnScreen, Qt::QueuedConnection);
+    }
     if (m_stimulusRect.isNull())
         return;
     QPainter painter(this);

@@ -53,12 +53,12 @@ public:
     int SignalCount = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void startTimerOnceOnScreen();
     void FormCreate();
     void LoadDataFile();
     void FormKeyDown(quint16 key);
@@ -80,6 +80,6 @@ private:
     QString m_loadError;
     QRect m_stimulusRect;
     QColor m_stimulusColour = Qt::black;
-    bool m_shownOnce = false;
+    bool m_painted = false;
     bool m_closeRequested = false;
 };

@@ -3,6 +3,7 @@
 # for this program and an emulation of the old design, on a private X server.
 # Usage: bench-timing.sh [real trials] [old trials]   (defaults 1001 and 407)
 # Writes build-bench/timing/timing.txt, errors-*.dat and timing-histogram.png.
+# The root window is white, so that the probe sees the black window appear.
 # Leave the machine otherwise idle while it runs: it measures time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ bash scripts/build.sh build-bench -DKAMT_BENCH=ON
 out=$PWD/build-bench/timing
 mkdir -p "$out"
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -wr -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -83,7 +83,7 @@ private slots:
         QVERIFY(QFontInfo(form.memWynik->font()).fixedPitch());
         QVERIFY(form.memWynik->isReadOnly());
         // The one-shot start timer runs about a second after the window is shown.
-        QVERIFY(form.tmrStart->isActive());
+        QTRY_VERIFY(form.tmrStart->isActive());
         QVERIFY(form.tmrStart->isSingleShot());
         QCOMPARE(form.tmrStart->interval(), 1000);
         QCOMPARE(form.tmrStart->timerType(), Qt::PreciseTimer);
