@@ -68,7 +68,8 @@ void checkEntries(const QStringList& items)
     }
 }
 
-void checkSeek(TBasicRead& reader, const QString& name, bool mustExist)
+// Seeks `name` and checks the outcome; says whether it was found.
+bool checkSeek(TBasicRead& reader, const QString& name, bool mustExist)
 {
     const int before = reader.cursor();
     const std::optional<QString> error = errorOf([&] { reader.SeekLabel(name); });
@@ -79,7 +80,7 @@ void checkSeek(TBasicRead& reader, const QString& name, bool mustExist)
             finding("label entry present but not found", name);
         if (reader.cursor() != before)
             finding("failed SeekLabel moved the cursor", name);
-        return;
+        return false;
     }
     const int at = reader.cursor();
     if (at < 0 || at >= reader.items().size())
@@ -90,6 +91,7 @@ void checkSeek(TBasicRead& reader, const QString& name, bool mustExist)
     for (int i = 0; i < at; ++i)
         if (reader.items()[i].compare(found, Qt::CaseInsensitive) == 0)
             finding("SeekLabel passed over an earlier equal label", found);
+    return true;
 }
 
 // Reads until the data runs out, as text or as integers in the order the bits of `pattern`
@@ -150,13 +152,18 @@ void exercise(const QString& text, unsigned pattern)
     if (TBasicRead(rejoined).items() != reader.items())
         finding("lines joined again give another list", text.left(200));
 
+    // Every section name the programs use and a name as a caller might write it (the text's
+    // first line up to its first colon); from each one found, the items to the end. Only the
+    // first pass reads integers as the pattern says: the others read text, so that the cost of
+    // the conversion errors does not grow with the number of labels.
     QStringList names = SectionNames;
-    // A name as a caller might write it: the text's first line up to its first colon.
     names << text.section(u'\n', 0, 0).section(u':', 0, 0);
+    unsigned readPattern = pattern;
     for (const QString& name : names) {
-        checkSeek(reader, name, false);
-        if (reader.cursor() >= 0)
-            readToEnd(reader, pattern);
+        if (checkSeek(reader, name, false)) {
+            readToEnd(reader, readPattern);
+            readPattern = 0;
+        }
     }
 
     // The first labels of the list must be found again by their own names, ASCII ones also
@@ -167,10 +174,11 @@ void exercise(const QString& text, unsigned pattern)
             continue;
         const QString name = entry.chopped(LabelMark.size());
         checkSeek(reader, name, true);
-        readToEnd(reader, pattern);
         if (isAscii(name))
             checkSeek(reader, name.toLower(), true);
     }
+    if (labels > 0)
+        readToEnd(reader, readPattern);
 }
 
 } // namespace
