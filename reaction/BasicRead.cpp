@@ -15,6 +15,27 @@ bool isLabelEntry(const QString& entry)
     return entry.contains(LabelMark);
 }
 
+// Every keyword in the line becomes a comma, in one pass from the start. (QString::replace
+// moves the rest of the line once per thousand matches, so a line with very many keywords
+// took time that grew with the square of its length.) A comma never completes a keyword and
+// the keyword cannot overlap itself, so one pass finds what searching again from the start
+// after each replacement would.
+QString keywordsToCommas(const QString& line)
+{
+    if (!line.contains(Keyword))
+        return line;
+    QString result;
+    result.reserve(line.size());
+    qsizetype from = 0;
+    for (qsizetype at = line.indexOf(Keyword); at >= 0; at = line.indexOf(Keyword, from)) {
+        result += QStringView(line).mid(from, at - from);
+        result += u',';
+        from = at + Keyword.size();
+    }
+    result += QStringView(line).mid(from);
+    return result;
+}
+
 QString trimControls(const QString& line)
 {
     qsizetype first = 0;
@@ -63,12 +84,10 @@ void TBasicRead::parseLine(QString line)
     const qsizetype keyword = line.indexOf(Keyword);
     if (keyword < 0)
         return;
+    // The first keyword goes; every further one, also one that the removal joins together
+    // ("DADATATA"), acts as a comma.
     line.remove(keyword, Keyword.size());
-    // Every further keyword acts as a comma. One pass suffices: a comma never completes a new
-    // keyword, and the keyword cannot overlap itself.
-    line.replace(Keyword, QStringLiteral(","));
-
-    Items << splitCommaText(line);
+    Items << splitCommaText(keywordsToCommas(line));
 }
 
 void TBasicRead::SeekLabel(const QString& name)

@@ -10,8 +10,9 @@
 //     prints "<read ms> <parse ms> <items> <baseline KB> <peak KB>". The parent keeps the
 //     fastest of five children per file.
 //
-// Two shapes of file: "sections", laid out like dane.txt (labels, comments, short DATA lines),
-// and "one line", a single label line whose DATA part holds every item.
+// Three shapes of file: "sections", laid out like dane.txt (labels, comments, short DATA lines);
+// "one-line", a single label line whose DATA part holds every item; "keywords", the same with
+// the keyword instead of each comma (a further keyword on a line separates items as a comma).
 #include "AnsiText.h"
 #include "BasicRead.h"
 
@@ -44,7 +45,7 @@ struct Size
 const Size Sizes[]
     = { { "10 KB", 10 * 1024 }, { "1 MB", 1024 * 1024 }, { "10 MB", 10 * 1024 * 1024 } };
 
-enum class Shape { Sections, OneLine };
+enum class Shape { Sections, OneLine, Keywords };
 
 QByteArray generate(Shape shape, qsizetype bytes)
 {
@@ -52,10 +53,12 @@ QByteArray generate(Shape shape, qsizetype bytes)
     auto below = [&](int n) { return int(random() % unsigned(n)); };
     QByteArray text;
     text.reserve(bytes + 200);
-    if (shape == Shape::OneLine) {
+    if (shape != Shape::Sections) {
+        const QByteArray separator = shape == Shape::OneLine ? ", " : "DATA";
         text += "DaneReakcjaZlozona: DATA ";
         while (text.size() < bytes)
-            text += QByteArray::number(below(6)) + ", " + QByteArray::number(1 + below(9)) + ", ";
+            text += QByteArray::number(below(6)) + separator + QByteArray::number(1 + below(9))
+                + separator;
         return text + "\r\n";
     }
     for (int section = 0; text.size() < bytes; ++section) {
@@ -215,7 +218,8 @@ int compare(const QString& dirPath)
         Shape shape;
         const char* name;
     };
-    const ShapeInfo shapes[] = { { Shape::Sections, "sections" }, { Shape::OneLine, "one-line" } };
+    const ShapeInfo shapes[] = { { Shape::Sections, "sections" }, { Shape::OneLine, "one-line" },
+        { Shape::Keywords, "keywords" } };
 
     std::printf("%-9s %-6s %9s %8s %9s %9s %8s %9s %8s\n", "shape", "size", "bytes", "items",
         "read ms", "parse ms", "ns/byte", "memory MB", "mem/byte");

@@ -40,6 +40,10 @@ private slots:
         QTest::newRow("second keyword acts as comma")
             << "DATA 1, 2 DATA 3" << QStringList { "1", "2", "3" };
         QTest::newRow("keyword glued to keyword") << "DATADATA1" << QStringList { "", "1" };
+        QTest::newRow("removing the keyword joins a new one")
+            << "DADATATA1" << QStringList { "", "1" };
+        QTest::newRow("keywords instead of every comma")
+            << "A: DATA 1 DATA 2DATA3 DATA" << QStringList { "A_#_", "1", "2", "3" };
         QTest::newRow("comment cuts the line") << "DATA 1, 2 ' 3, 4" << QStringList { "1", "2" };
         QTest::newRow("apostrophe inside quotes still a comment")
             << "DATA \"a'b\", 2" << QStringList { "" };
