@@ -42,12 +42,13 @@ private:
     QPlainTextEdit* m_memo;
 };
 
-// How long after the X server stamped a key the test screen handles it, in ms (the server's
-// timestamps are whole milliseconds of the monotonic clock); written to standard error.
-class KeyLagWriter : public QObject
+// Writes to standard error when the test screen handles each key and each paint, on the
+// monotonic clock in ms, and how long after the X server stamped the key that was (the server's
+// timestamps are whole milliseconds of the same clock).
+class TraceWriter : public QObject
 {
 public:
-    explicit KeyLagWriter(QWidget* form)
+    explicit TraceWriter(QWidget* form)
         : QObject(form)
     {
         form->installEventFilter(this);
@@ -62,6 +63,11 @@ protected:
             const double now = ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
             const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
             std::fprintf(stderr, "KEYLAG %.3f\n", now - double(stamp));
+            std::fprintf(stderr, "KEY %.3f\n", now);
+        } else if (event->type() == QEvent::Paint) {
+            timespec ts {};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::fprintf(stderr, "PAINT %.3f\n", ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
         }
         return false;
     }
@@ -84,8 +90,8 @@ int main(int argc, char* argv[])
         clock = std::make_unique<OldDesignClock>();
     TfrmTest frmTest(*clock, nullptr, args[2]);
     new ReportWriter(frmTest.memWynik);
-    if (qEnvironmentVariableIsSet("BENCH_KEY_LAG"))
-        new KeyLagWriter(&frmTest);
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+        new TraceWriter(&frmTest);
     frmTest.showFullScreen();
     return app.exec();
 }

@@ -6,7 +6,8 @@
 // each kind of wait, and how long after the window appears the main menu comes up.
 //
 // Usage: timing_probe <bench folder> <output folder> <real trials> <old trials>
-// PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none).
+// PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
+// writes the moments of each seen square and key press to standard error.
 
 #include "StimulusLayout.h"
 
@@ -93,8 +94,13 @@ public:
     {
         const double end = nowMs() + timeoutMs;
         while (nowMs() < end) {
-            if (white(p) == toWhite)
+            const double asked = nowMs();
+            if (white(p) == toWhite) {
+                if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+                    std::fprintf(stderr, "LASTPOLL %.3f\n", lastPoll);
                 return nowMs();
+            }
+            lastPoll = asked;
             if (pollGapMs > 0) {
                 const timespec gap { 0, long(pollGapMs * 1e6) };
                 nanosleep(&gap, nullptr);
@@ -104,6 +110,7 @@ public:
     }
 
     double pollGapMs = 0;
+    double lastPoll = 0;
 
     // A key press and release; returns the moment the press left for the server.
     double press(KeySym key)
@@ -306,8 +313,12 @@ private:
         const double seen = m_screen.waitFor(place, true, 5000);
         if (seen < 0)
             fail(QStringLiteral("no square where one was expected"));
+        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "SEEN %.3f\n", seen);
         sleepUntil(seen + delayMs);
         const double pressed = m_screen.press(place == m_left ? XK_q : XK_p);
+        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "PRESS %.3f\n", pressed);
         if (m_screen.waitFor(place, false, 2000) < 0)
             fail(QStringLiteral("the square was not erased after its key"));
         return pressed - seen;
@@ -357,6 +368,8 @@ double percentile(QList<double> sorted, double p)
 
 QString summary(const Variant& v)
 {
+    if (v.errors.isEmpty())
+        return v.name + QStringLiteral(" (no trials)");
     QList<double> e = v.errors;
     std::sort(e.begin(), e.end());
     double sum = 0, squares = 0;
