@@ -37,7 +37,10 @@ CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKA
 cmake --build $build -j "$(nproc)" --target fuzzers >/dev/null
 
 # Leaks are findings; the targets abort on any undefined behaviour (-fno-sanitize-recover).
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1
+# Freed memory waits in a quarantine of 64 MB rather than ASan's 256 MB: once the process's peak
+# memory passes half the fuzzer's limit, libFuzzer gives the allocator's memory back to the
+# system every second, which made the reader target three times slower after some minutes.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1
 
 # Prints one report line for a finished run and says by its status whether it found anything.
