@@ -64,7 +64,9 @@ report() {
         findings+=("$kind:${artifact#"$PWD"/}")
     done
     if [ "$status" -ne 0 ] && [ ${#findings[@]} -eq 0 ]; then
-        findings+=("exit-status-$status:${log#"$PWD"/}")
+        local kind=exit-status-$status
+        grep -q 'run interrupted' "$log" && kind=interrupted
+        findings+=("$kind:${log#"$PWD"/}")
     fi
     printf '%-13s %12s %8s %6s %7s %7s  %s\n' "$target" "${executions:-?}" "${speed:-?}" \
         "${coverage:-?}" "${features:-?}" "$corpus" "${findings[*]:-none}"
