@@ -12,9 +12,11 @@ bin(x, w) = w * floor(x / w + 0.5)
 set title "This program (bins of 0.1 ms)"
 set xlabel "error, ms"
 set xrange [-2.5:2.5]
+set boxwidth 0.1
 plot dir.'/errors-real.dat' using (bin($1, 0.1)):(1.0) smooth frequency with boxes lc rgb "#2060a0" notitle
 
 set title "Old design: 15.6 ms tick, spinning waits (bins of 1 ms)"
 set xrange [-20:20]
+set boxwidth 1.0
 plot dir.'/errors-old.dat' using (bin($1, 1.0)):(1.0) smooth frequency with boxes lc rgb "#c04020" notitle
 unset multiplot
