@@ -31,6 +31,7 @@ for target in "${targets[@]}"; do
     esac
 done
 
+bash scripts/install-deps.sh
 build=${KAMT_FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMT_FUZZ=ON \
     -DKAMT_WERROR=ON >/dev/null
