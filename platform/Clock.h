@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+class QKeyEvent;
+
 // The seam through which the programs see time and receive input. The program runs on
 // SystemClock; a test runs on a scripted timeline of keys and clock readings, which makes every
 // recorded time exact and reproducible.
@@ -19,6 +21,14 @@ public:
     // Microseconds on the same clock as tickCount(), for timing a reaction finer than whole
     // ticks allow. A clock without a finer source counts in whole ticks.
     virtual quint64 microTicks() { return quint64(tickCount()) * 1000; }
+
+    // The microTicks() moment at which the key press `event`, being handled now, reached the
+    // program. A clock that cannot tell gives the moment it is handled.
+    virtual quint64 keyMoment(const QKeyEvent& event)
+    {
+        Q_UNUSED(event);
+        return microTicks();
+    }
 
     // The local wall-clock date and time, to the millisecond.
     virtual QDateTime now() = 0;

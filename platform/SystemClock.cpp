@@ -15,6 +15,12 @@ quint64 SystemClock::microTicks()
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+quint64 SystemClock::keyMoment(const QKeyEvent& event)
+{
+    m_keys.poll(microTicks());
+    return m_keys.take(event).value_or(microTicks());
+}
+
 QDateTime SystemClock::now()
 {
     return QDateTime::currentDateTime();
@@ -22,6 +28,7 @@ QDateTime SystemClock::now()
 
 void SystemClock::processEvents()
 {
+    m_keys.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

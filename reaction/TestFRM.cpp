@@ -151,6 +151,7 @@ void TfrmTest::tmrStartTimer()
 
 void TfrmTest::keyPressEvent(QKeyEvent* event)
 {
+    LastKeyMoment = m_clock.keyMoment(*event);
     FormKeyDown(virtualKeyCode(*event));
     QWidget::keyPressEvent(event);
 }
@@ -323,7 +324,7 @@ void TfrmTest::RunSimpleReaction(bool trial, int count)
         DrawStimulus(x, y, half, Qt::white);
         const quint64 t0 = m_clock.microTicks();
         const quint16 key = WaitKey();
-        const quint64 t1 = m_clock.microTicks();
+        const quint64 t1 = LastKeyMoment;
         time = elapsedMilliseconds(t0, t1) / 1000.0;
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)
@@ -372,7 +373,7 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
             if (key == VirtualKey::Escape)
                 break;
         }
-        const quint64 t1 = m_clock.microTicks();
+        const quint64 t1 = LastKeyMoment;
         time = elapsedMilliseconds(t0, t1) / 1000.0;
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)

@@ -50,6 +50,8 @@ public:
     QTimer* tmrStart;
     QPlainTextEdit* memWynik;
     quint16 LastKey = 0;
+    // When the last key press reached the program, on the clock's microTicks().
+    quint64 LastKeyMoment = 0;
     int SignalCount = 0;
 
 protected:

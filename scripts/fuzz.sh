@@ -3,17 +3,26 @@
 # and runs each one in turn, then reports per target: executions, coverage and findings
 # (crashes, leaks, timeouts, out-of-memory, mismatches of the differential targets).
 #
-# Usage: fuzz.sh [seconds] [target...]      each target for that long (default 60 seconds)
-#        fuzz.sh --runs N [target...]       each target for N executions
+# Usage: fuzz.sh [--light] [seconds] [target...]   each target for that long (default 60 s)
+#        fuzz.sh [--light] --runs N [target...]    each target for N executions
+# --light builds the targets with the leak and undefined-behaviour sanitizers only (undefined
+# behaviour traps) in build-fuzz-light: about four times faster, for runs of many millions.
 # Targets: reader, intconvert, floatconvert (default: all three).
 #
 # Each target grows its own working corpus in <build>/fuzz-work/<target>/corpus, seeded from
 # tests/fuzz/corpus/<target>; a finding's input lands in <build>/fuzz-work/<target>/findings and
-# its log in <build>/fuzz-work/<target>/log. <build> is build-fuzz, or $KAMT_FUZZ_BUILD (so that a
-# long run can go on beside a CI run). Exits non-zero on any finding.
+# its log in <build>/fuzz-work/<target>/log. <build> is build-fuzz (build-fuzz-light), or
+# $KAMT_FUZZ_BUILD (so that a long run can go on beside a CI run). Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+sanitizers=address,undefined
+build=${KAMT_FUZZ_BUILD:-build-fuzz}
+if [ "${1:-}" = --light ]; then
+    sanitizers=leak,undefined
+    build=${KAMT_FUZZ_BUILD:-build-fuzz-light}
+    shift
+fi
 limit=(-max_total_time=60)
 if [ "${1:-}" = --runs ]; then
     limit=(-runs="$2")
@@ -32,10 +41,9 @@ for target in "${targets[@]}"; do
 done
 
 bash scripts/install-deps.sh
-build=${KAMT_FUZZ_BUILD:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMT_FUZZ=ON \
-    -DKAMT_WERROR=ON >/dev/null
-cmake --build $build -j "$(nproc)" --target fuzzers >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMT_FUZZ=ON \
+    -DKAMT_FUZZ_SANITIZERS=$sanitizers -DKAMT_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzzers >/dev/null
 
 # Leaks are findings; the targets abort on any undefined behaviour (-fno-sanitize-recover).
 # Freed memory waits in a quarantine of 64 MB rather than ASan's 256 MB: once the process's peak

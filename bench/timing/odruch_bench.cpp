@@ -93,5 +93,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsSet("BENCH_TRACE"))
         new TraceWriter(&frmTest);
     frmTest.showFullScreen();
+    if (auto* system = dynamic_cast<SystemClock*>(clock.get()))
+        system->watchKeys(frmTest);
     return app.exec();
 }

@@ -1,0 +1,130 @@
+// Key arrivals on a real X server (the test runs under Xvfb): key presses injected through
+// XTest are noted on the private connection and matched to the key events Qt hands over.
+
+#include "KeyArrivals.h"
+#include "SystemClock.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// Xlib's event-type macros would hide Qt's event types of the same names.
+#undef KeyPress
+#undef KeyRelease
+
+namespace {
+
+// A window that keeps a copy of every key press it is handed.
+class KeyTarget : public QWidget
+{
+public:
+    std::vector<std::unique_ptr<QKeyEvent>> presses;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { presses.emplace_back(event->clone()); }
+};
+
+} // namespace
+
+class TestKeyArrivals : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        m_display = XOpenDisplay(nullptr);
+        QVERIFY(m_display);
+        m_window.setGeometry(0, 0, 200, 200);
+        m_window.show();
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    void init() { m_window.presses.clear(); }
+
+    void pressesAreMatchedToTheirArrival()
+    {
+        SystemClock clock;
+        KeyArrivals arrivals;
+        arrivals.watch(m_window);
+
+        const quint64 sent = clock.microTicks();
+        press(XK_a);
+        press(XK_b);
+        QTRY_COMPARE(m_window.presses.size(), std::size_t(2));
+        // As a polling loop would: read the connection before the keys are looked up.
+        arrivals.poll(clock.microTicks());
+        const quint64 handled = clock.microTicks();
+
+        // The first lookup of the later key forgets the earlier one.
+        const std::optional<quint64> second = arrivals.take(*m_window.presses[1]);
+        QVERIFY(second);
+        QVERIFY(*second >= sent && *second <= handled);
+        QVERIFY(!arrivals.take(*m_window.presses[0]));
+    }
+
+    void unknownPressesAreNotMatched()
+    {
+        KeyArrivals arrivals;
+        arrivals.watch(m_window);
+        press(XK_c);
+        QTRY_COMPARE(m_window.presses.size(), std::size_t(1));
+        arrivals.poll(1);
+
+        // Same key, another moment of the server; and a press that never came from the server.
+        const std::unique_ptr<QKeyEvent> other(m_window.presses[0]->clone());
+        other->setTimestamp(other->timestamp() + 1);
+        QVERIFY(!arrivals.take(*other));
+        QKeyEvent synthetic(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
+        QVERIFY(!arrivals.take(synthetic));
+        QCOMPARE(arrivals.take(*m_window.presses[0]), std::optional<quint64>(1));
+    }
+
+    void clockTimesAWatchedKeyFromItsArrival()
+    {
+        SystemClock clock;
+        clock.watchKeys(m_window);
+        const quint64 sent = clock.microTicks();
+        press(XK_d);
+        // Let the press reach both connections, so that the polling pass below reads it on the
+        // clock's own before Qt hands it over.
+        QTest::qSleep(50);
+        while (m_window.presses.empty())
+            clock.processEvents();
+        const quint64 handled = clock.microTicks();
+        const quint64 moment = clock.keyMoment(*m_window.presses[0]);
+        QVERIFY(moment >= sent && moment <= handled);
+        // A press the clock never saw is timed when it is handled.
+        const QKeyEvent synthetic(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier);
+        QVERIFY(clock.keyMoment(synthetic) >= handled);
+    }
+
+private:
+    void press(KeySym symbol)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    Display* m_display = nullptr;
+    KeyTarget m_window;
+};
+
+QTEST_MAIN(TestKeyArrivals)
+#include "tst_keyarrivals.moc"
