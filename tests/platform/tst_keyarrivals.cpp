@@ -66,7 +66,9 @@ private slots:
         press(XK_a);
         press(XK_b);
         QTRY_COMPARE(m_window.presses.size(), std::size_t(2));
-        // As a polling loop would: read the connection before the keys are looked up.
+        // As a polling loop would: read the connection before the keys are looked up. Qt's
+        // connection may have been read a moment before ours got the keys.
+        QTest::qSleep(50);
         arrivals.poll(clock.microTicks());
         const quint64 handled = clock.microTicks();
 
@@ -83,6 +85,7 @@ private slots:
         arrivals.watch(m_window);
         press(XK_c);
         QTRY_COMPARE(m_window.presses.size(), std::size_t(1));
+        QTest::qSleep(50);
         arrivals.poll(1);
 
         // Same key, another moment of the server; and a press that never came from the server.
