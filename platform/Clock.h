@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 
+class QColor;
 class QKeyEvent;
+class QRect;
 
 // The seam through which the programs see time and receive input. The program runs on
 // SystemClock; a test runs on a scripted timeline of keys and clock readings, which makes every
@@ -28,6 +30,16 @@ public:
     {
         Q_UNUSED(event);
         return microTicks();
+    }
+
+    // Draws `area` of the program's window in `colour` straight away and returns the
+    // microTicks() moment it was on the screen, or nothing where the clock cannot draw (the
+    // window then paints the area and times it itself).
+    virtual std::optional<quint64> present(const QRect& area, const QColor& colour)
+    {
+        Q_UNUSED(area);
+        Q_UNUSED(colour);
+        return std::nullopt;
     }
 
     // The local wall-clock date and time, to the millisecond.

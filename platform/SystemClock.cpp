@@ -17,8 +17,15 @@ quint64 SystemClock::microTicks()
 
 quint64 SystemClock::keyMoment(const QKeyEvent& event)
 {
-    m_keys.poll(microTicks());
-    return m_keys.take(event).value_or(microTicks());
+    m_display.poll(microTicks());
+    return m_display.take(event).value_or(microTicks());
+}
+
+std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
+{
+    if (!m_display.fill(area, colour))
+        return std::nullopt;
+    return microTicks();
 }
 
 QDateTime SystemClock::now()
@@ -28,7 +35,7 @@ QDateTime SystemClock::now()
 
 void SystemClock::processEvents()
 {
-    m_keys.poll(microTicks());
+    m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -1,23 +1,24 @@
 #pragma once
 
 #include "Clock.h"
-#include "KeyArrivals.h"
+#include "DirectDisplay.h"
 
 // The real clock: the monotonic clock, and the Qt event loop.
 class SystemClock : public Clock
 {
 public:
-    // Key presses of `window` are then timed from when they reached the program rather than
-    // from when Qt hands them over (see KeyArrivals); polling passes read them as they come.
-    void watchKeys(QWidget& window) { m_keys.watch(window); }
+    // The key presses and squares of `window` are then timed on an X connection of the clock's
+    // own (see DirectDisplay); polling passes read the key presses as they come.
+    void attach(QWidget& window) { m_display.attach(window); }
 
     quint32 tickCount() override;
     quint64 microTicks() override;
     quint64 keyMoment(const QKeyEvent& event) override;
+    std::optional<quint64> present(const QRect& area, const QColor& colour) override;
     QDateTime now() override;
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
 
 private:
-    KeyArrivals m_keys;
+    DirectDisplay m_display;
 };

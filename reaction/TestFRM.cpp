@@ -322,7 +322,7 @@ void TfrmTest::RunSimpleReaction(bool trial, int count)
             throw Error(QStringLiteral("Range check error"));
         WaitDelay(static_cast<quint32>(delay));
         DrawStimulus(x, y, half, Qt::white);
-        const quint64 t0 = m_clock.microTicks();
+        const quint64 t0 = StimulusMoment;
         const quint16 key = WaitKey();
         const quint64 t1 = LastKeyMoment;
         time = elapsedMilliseconds(t0, t1) / 1000.0;
@@ -362,7 +362,7 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
             throw Error(QStringLiteral("Range check error"));
         WaitDelay(static_cast<quint32>(delay));
         DrawStimulus(x, y, half, Qt::white);
-        const quint64 t0 = m_clock.microTicks();
+        const quint64 t0 = StimulusMoment;
         quint16 key = 0;
         bool right = false;
         while (!right) {
@@ -388,9 +388,14 @@ void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
     const QRect square(QPoint(x - half, y - half), QPoint(x + half - 1, y + half - 1));
     m_stimulusRect = colour == Qt::black ? QRect() : square;
     m_stimulusColour = colour;
-    repaint(square);
-    // The reaction clock starts once the square is really on the screen.
+    // Everything drawn before is on the screen first, so that none of it lands on the square.
     syncDisplay();
+    // The reaction clock starts once the square is really on the screen: drawn straight away by
+    // the clock where it can, else when Qt's painting of it has reached the screen.
+    const std::optional<quint64> shown = m_clock.present(square, colour);
+    repaint(square);
+    syncDisplay();
+    StimulusMoment = shown.value_or(m_clock.microTicks());
 }
 
 std::optional<QRect> TfrmTest::stimulus() const

@@ -50,8 +50,10 @@ public:
     QTimer* tmrStart;
     QPlainTextEdit* memWynik;
     quint16 LastKey = 0;
-    // When the last key press reached the program, on the clock's microTicks().
+    // When the last key press reached the program, and when the last square drawn was on the
+    // screen, on the clock's microTicks(): the two ends of a reaction time.
     quint64 LastKeyMoment = 0;
+    quint64 StimulusMoment = 0;
     int SignalCount = 0;
 
 protected:

@@ -12,6 +12,6 @@ int main(int argc, char* argv[])
     // The calibration console is created second and stays hidden.
     TfrmKAMT frmKAMT(clock, &frmTest);
     frmTest.showFullScreen();
-    clock.watchKeys(frmTest);
+    clock.attach(frmTest);
     return app.exec();
 }

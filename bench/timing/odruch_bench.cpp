@@ -94,6 +94,6 @@ int main(int argc, char* argv[])
         new TraceWriter(&frmTest);
     frmTest.showFullScreen();
     if (auto* system = dynamic_cast<SystemClock*>(clock.get()))
-        system->watchKeys(frmTest);
+        system->attach(frmTest);
     return app.exec();
 }

@@ -253,6 +253,37 @@ private slots:
             (QStringList { "Średnia <min,max> 0,309", "", "Średnia (min,max) 0,303" }));
     }
 
+    // A reaction runs from the moment the clock says the square was on the screen to the moment
+    // it says the key arrived, rounded to the nearest millisecond.
+    void reactionRunsFromSquareOnScreenToKeyArrival_data()
+    {
+        QTest::addColumn<int>("squareLead");
+        QTest::addColumn<int>("keyLead");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("square on screen earlier") << 600 << 0 << "1 >0,251";
+        QTest::newRow("key arrived earlier") << 0 << 1200 << "1 >0,249";
+        QTest::newRow("both earlier alike") << 700 << 700 << "1 >0,25";
+    }
+    void reactionRunsFromSquareOnScreenToKeyArrival()
+    {
+        QFETCH(int, squareLead);
+        QFETCH(int, keyLead);
+        QFETCH(QString, recorded);
+        Screen s(Data);
+        s.clock.setLeads(quint64(squareLead), quint64(keyLead));
+        QStringList report;
+        s.press(5, Qt::Key_1);
+        s.press(5, Qt::Key_2); // trial: five delays of 0 s
+        s.answerPrompt();
+        for (int i = 0; i < 5; ++i)
+            s.answerSquare(0, 250);
+        s.snapshotMemoAt(s.t + 1, &report);
+        for (int i = 0; i < 3; ++i)
+            s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QCOMPARE(report.value(5), recorded);
+    }
+
     void keysDuringDelaysProlongThem()
     {
         Screen s(Data);

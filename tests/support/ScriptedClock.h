@@ -40,12 +40,28 @@ public:
     void nowReading(const QDateTime& reading) { m_nowReadings.push_back(reading); }
     bool nowReadingsUsed() const { return m_nowReadings.empty(); }
 
+    // As a clock that draws the squares and notes the keys itself: a square is on the screen
+    // `square` µs, and a key arrived `key` µs, before the moment they are handled. By default
+    // the clock draws nothing and keys are timed when handled.
+    void setLeads(quint64 square, quint64 key)
+    {
+        m_squareLead = square;
+        m_keyLead = key;
+    }
+
     quint64 time() const { return m_now; }
     bool finished() const { return m_events.empty(); }
 
     quint32 tickCount() override { return static_cast<quint32>(m_now); }
     // A queued reading if there is one, else 2026-01-01 12:00 plus the scripted time.
     QDateTime now() override;
+    quint64 keyMoment(const QKeyEvent&) override { return microTicks() - m_keyLead; }
+    std::optional<quint64> present(const QRect&, const QColor&) override
+    {
+        if (!m_squareLead)
+            return std::nullopt;
+        return microTicks() - *m_squareLead;
+    }
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
 
@@ -58,6 +74,8 @@ private:
     bool deliverDue();
 
     quint64 m_now;
+    std::optional<quint64> m_squareLead;
+    quint64 m_keyLead = 0;
     QPointer<QWidget> m_target;
     std::deque<Event> m_events;
     std::deque<QDateTime> m_nowReadings;

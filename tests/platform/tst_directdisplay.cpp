@@ -1,7 +1,8 @@
-// Key arrivals on a real X server (the test runs under Xvfb): key presses injected through
-// XTest are noted on the private connection and matched to the key events Qt hands over.
+// The program's own X connection on a real X server (the test runs under Xvfb): areas filled
+// through it are on the screen when fill() returns, and key presses injected through XTest are
+// noted on it and matched to the key events Qt hands over.
 
-#include "KeyArrivals.h"
+#include "DirectDisplay.h"
 #include "SystemClock.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 // Xlib's event-type macros would hide Qt's event types of the same names.
@@ -32,7 +34,7 @@ protected:
 
 } // namespace
 
-class TestKeyArrivals : public QObject
+class TestDirectDisplay : public QObject
 {
     Q_OBJECT
 private slots:
@@ -43,6 +45,8 @@ private slots:
         m_display = XOpenDisplay(nullptr);
         QVERIFY(m_display);
         m_window.setGeometry(0, 0, 200, 200);
+        m_window.setPalette(QPalette(Qt::darkGray));
+        m_window.setAutoFillBackground(true);
         m_window.show();
         m_window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m_window));
@@ -56,11 +60,33 @@ private slots:
 
     void init() { m_window.presses.clear(); }
 
+    void fillIsOnTheScreenWhenItReturns_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<unsigned long>("pixel");
+        QTest::newRow("white") << QColor(Qt::white) << 0xFFFFFFul;
+        QTest::newRow("black") << QColor(Qt::black) << 0x000000ul;
+        QTest::newRow("mixed") << QColor(0x12, 0x80, 0xFE) << 0x1280FEul;
+    }
+    void fillIsOnTheScreenWhenItReturns()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(unsigned long, pixel);
+        DirectDisplay display;
+        QVERIFY(!display.fill(QRect(10, 20, 30, 40), colour));
+        display.attach(m_window);
+        QVERIFY(display.fill(QRect(10, 20, 30, 40), colour));
+        // Read back at once on another connection, corners of the area included.
+        for (const QPoint p : { QPoint(10, 20), QPoint(39, 59), QPoint(25, 40) })
+            QCOMPARE(pixelAt(p), pixel);
+        QCOMPARE(pixelAt(QPoint(40, 60)), pixelAt(QPoint(150, 150)));
+    }
+
     void pressesAreMatchedToTheirArrival()
     {
         SystemClock clock;
-        KeyArrivals arrivals;
-        arrivals.watch(m_window);
+        DirectDisplay arrivals;
+        arrivals.attach(m_window);
 
         const quint64 sent = clock.microTicks();
         press(XK_a);
@@ -81,8 +107,8 @@ private slots:
 
     void unknownPressesAreNotMatched()
     {
-        KeyArrivals arrivals;
-        arrivals.watch(m_window);
+        DirectDisplay arrivals;
+        arrivals.attach(m_window);
         press(XK_c);
         QTRY_COMPARE(m_window.presses.size(), std::size_t(1));
         QTest::qSleep(50);
@@ -100,7 +126,7 @@ private slots:
     void clockTimesAWatchedKeyFromItsArrival()
     {
         SystemClock clock;
-        clock.watchKeys(m_window);
+        clock.attach(m_window);
         const quint64 sent = clock.microTicks();
         press(XK_d);
         // Let the press reach both connections, so that the polling pass below reads it on the
@@ -117,6 +143,15 @@ private slots:
     }
 
 private:
+    unsigned long pixelAt(QPoint p)
+    {
+        XImage* image = XGetImage(
+            m_display, Window(m_window.winId()), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
     void press(KeySym symbol)
     {
         const KeyCode code = XKeysymToKeycode(m_display, symbol);
@@ -129,5 +164,5 @@ private:
     KeyTarget m_window;
 };
 
-QTEST_MAIN(TestKeyArrivals)
-#include "tst_keyarrivals.moc"
+QTEST_MAIN(TestDirectDisplay)
+#include "tst_directdisplay.moc"

@@ -1,0 +1,159 @@
+#include "DirectDisplay.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRect>
+#include <QWidget>
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+namespace {
+
+// Key presses nobody asked about (handled by no window of ours) are dropped beyond this many.
+constexpr std::size_t KeptArrivals = 64;
+// A server that has not answered by then is taken to be gone.
+constexpr auto RoundTripLimit = std::chrono::seconds(2);
+
+// An 8-bit colour channel spread over the bits of `mask`.
+quint32 channel(int value, quint32 mask)
+{
+    if (mask == 0)
+        return 0;
+    const int bits = std::popcount(mask);
+    const quint32 top = (1u << bits) - 1;
+    return ((quint32(value) * top + 127) / 255) << std::countr_zero(mask);
+}
+
+} // namespace
+
+DirectDisplay::~DirectDisplay()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+void DirectDisplay::attach(QWidget& window)
+{
+    if (m_connection || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    // The same server Qt talks to: Qt takes it from $DISPLAY as well.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // Key presses may be selected by any number of clients; Qt's own selection is untouched.
+    const quint32 mask = XCB_EVENT_MASK_KEY_PRESS;
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_change_window_attributes_checked(connection, id, XCB_CW_EVENT_MASK, &mask));
+    xcb_get_window_attributes_reply_t* attributes = error
+        ? nullptr
+        : xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, id), &error);
+    if (error || !attributes) {
+        free(error);
+        free(attributes);
+        xcb_disconnect(connection);
+        return;
+    }
+    m_connection = connection;
+    m_window = id;
+
+    // The pixel layout of the window's visual, for fill().
+    for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection)); screen.rem;
+         xcb_screen_next(&screen)) {
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem;
+             xcb_depth_next(&depth)) {
+            for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+                 xcb_visualtype_next(&visual)) {
+                if (visual.data->visual_id != attributes->visual
+                    || visual.data->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+                    continue;
+                m_redMask = visual.data->red_mask;
+                m_greenMask = visual.data->green_mask;
+                m_blueMask = visual.data->blue_mask;
+                m_depth = depth.data->depth;
+            }
+        }
+    }
+    free(attributes);
+    m_gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, m_gc, m_window, 0, nullptr);
+}
+
+std::optional<quint32> DirectDisplay::pixelOf(const QColor& colour) const
+{
+    if (m_depth == 0)
+        return std::nullopt;
+    const QColor rgb = colour.toRgb();
+    const quint32 colourBits = m_redMask | m_greenMask | m_blueMask;
+    // With an alpha channel (depth 32) the bits beyond the colour channels are opaque.
+    const quint32 depthBits = m_depth >= 32 ? 0xFFFFFFFFu : (1u << m_depth) - 1;
+    return channel(rgb.red(), m_redMask) | channel(rgb.green(), m_greenMask)
+        | channel(rgb.blue(), m_blueMask) | (depthBits & ~colourBits);
+}
+
+bool DirectDisplay::fill(const QRect& area, const QColor& colour)
+{
+    const std::optional<quint32> pixel = m_connection ? pixelOf(colour) : std::nullopt;
+    if (!pixel)
+        return false;
+    xcb_change_gc(m_connection, m_gc, XCB_GC_FOREGROUND, &*pixel);
+    const xcb_rectangle_t rectangle { qint16(area.x()), qint16(area.y()), quint16(area.width()),
+        quint16(area.height()) };
+    xcb_poly_fill_rectangle(m_connection, m_window, m_gc, 1, &rectangle);
+    return roundTrip();
+}
+
+// The server carries out a client's requests in order: once the answer to this one is in, the
+// drawing sent before it is done. The answer is polled for, not waited for, so that no sleeping
+// thread has to be woken for it.
+bool DirectDisplay::roundTrip()
+{
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(m_connection);
+    xcb_flush(m_connection);
+    const auto limit = std::chrono::steady_clock::now() + RoundTripLimit;
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    while (!xcb_poll_for_reply(m_connection, cookie.sequence, &reply, &error)) {
+        if (xcb_connection_has_error(m_connection) || std::chrono::steady_clock::now() > limit)
+            return false;
+    }
+    const bool answered = reply != nullptr;
+    free(reply);
+    free(error);
+    return answered;
+}
+
+void DirectDisplay::poll(quint64 now)
+{
+    if (!m_connection)
+        return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
+            const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            m_arrivals.push_back({ press->detail, press->time, now });
+            if (m_arrivals.size() > KeptArrivals)
+                m_arrivals.pop_front();
+        }
+        free(event);
+    }
+}
+
+std::optional<quint64> DirectDisplay::take(const QKeyEvent& event)
+{
+    const auto found = std::find_if(m_arrivals.begin(), m_arrivals.end(), [&](const Arrival& a) {
+        return a.keycode == event.nativeScanCode() && a.serverTime == quint32(event.timestamp());
+    });
+    if (found == m_arrivals.end())
+        return std::nullopt;
+    const quint64 moment = found->moment;
+    m_arrivals.erase(m_arrivals.begin(), found + 1);
+    return moment;
+}

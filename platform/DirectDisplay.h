@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QtGlobal>
+#include <deque>
+#include <optional>
+
+class QColor;
+class QKeyEvent;
+class QRect;
+class QWidget;
+struct xcb_connection_t;
+
+// A connection of the program's own to the X server, beside Qt's, for the two moments a
+// reaction is timed by: when a square is on the screen and when a key press arrives.
+//
+// Qt reads the server's replies and events on a thread of its own and hands them on to the
+// main thread; on an idle processor that thread may wake a millisecond or more after the data
+// came in. On this connection nothing else reads, so a loop polling it sees a key press when the
+// server sent it, and a square drawn through it is known to be on the screen the moment the
+// server answers the request that follows it.
+//
+// Off X11 (or without a display) nothing is attached: fill() draws nothing and take() finds
+// nothing.
+class DirectDisplay
+{
+public:
+    DirectDisplay() = default;
+    ~DirectDisplay();
+    DirectDisplay(const DirectDisplay&) = delete;
+    DirectDisplay& operator=(const DirectDisplay&) = delete;
+
+    // Attaches to `window`, a top-level window: its key presses are watched from now on and
+    // fill() draws on it.
+    void attach(QWidget& window);
+
+    // Fills `area` (window coordinates) with `colour` and returns once the server has done it;
+    // false if nothing was drawn. Drawing Qt has not yet sent or the server has not yet carried
+    // out may still land on the area after it.
+    bool fill(const QRect& area, const QColor& colour);
+
+    // Reads every key press that has arrived, noting `now` as the moment of each.
+    void poll(quint64 now);
+
+    // The moment noted for the key press `event` (matched by key code and server time), if it
+    // was seen; it and every earlier one are then forgotten.
+    std::optional<quint64> take(const QKeyEvent& event);
+
+private:
+    struct Arrival
+    {
+        quint32 keycode;
+        quint32 serverTime;
+        quint64 moment;
+    };
+
+    bool roundTrip();
+    std::optional<quint32> pixelOf(const QColor& colour) const;
+
+    xcb_connection_t* m_connection = nullptr;
+    quint32 m_window = 0;
+    quint32 m_gc = 0;
+    // The channel masks of the window's true-colour visual and its depth (0: another kind).
+    quint32 m_redMask = 0, m_greenMask = 0, m_blueMask = 0;
+    quint8 m_depth = 0;
+    std::deque<Arrival> m_arrivals;
+};
