@@ -4,8 +4,12 @@
 // The true reaction time of a trial is (press time - time the square was seen); the recorded one
 // is what the program's report says. It also reads the program's processor use from /proc in
 // each kind of wait, and how long after the window appears the main menu comes up.
+// Before the program is started it measures the floor under any program's key timing: how long
+// the X server takes to hand an injected key press to a bare client that reads its connection
+// without pause.
 //
-// Usage: timing_probe <bench folder> <output folder> <real trials> <old trials>
+// Usage: timing_probe <bench folder> <output folder> <real trials> <old trials> [presses]
+// (presses: how many keys the bare client is timed by, default 300)
 // PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
 // writes the moments of each seen square and key press to standard error.
 
@@ -23,10 +27,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +150,70 @@ private:
     Window m_root;
 };
 
+// The floor under any program's key timing on this X server: a bare client (no toolkit, no
+// program code) with a window of its own that has the input focus, read without pause on a
+// thread of the probe, noting the moment each key press arrives.
+class BareClient
+{
+public:
+    BareClient()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            fail(QStringLiteral("cannot open the X display"));
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        attributes.event_mask = KeyPressMask;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, 64, 64, 0,
+            CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask,
+            &attributes);
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+        m_reader = std::thread([this] { read(); });
+    }
+    ~BareClient()
+    {
+        m_stop = true;
+        m_reader.join();
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+
+    int presses() const { return m_presses; }
+    double lastArrival()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_lastArrival;
+    }
+
+private:
+    void read()
+    {
+        while (!m_stop) {
+            const double now = nowMs();
+            while (XEventsQueued(m_display, QueuedAfterReading) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type != KeyPress)
+                    continue;
+                const std::lock_guard lock(m_mutex);
+                m_lastArrival = now;
+                ++m_presses;
+            }
+        }
+    }
+
+    Display* m_display;
+    Window m_window;
+    std::thread m_reader;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_presses = 0;
+    std::mutex m_mutex;
+    double m_lastArrival = 0;
+};
+
 // One launch of odruch_bench.
 class Program
 {
@@ -257,6 +328,27 @@ public:
         sleepMs(300);
         m_screen.press(XK_Escape); // the main menu closes the program
         program.waitForExit();
+    }
+
+    // Key presses injected into the bare client as the trials inject them (a spin before the
+    // press, reading the screen after it until the key is in); arrival - press for each, ms.
+    QList<double> keyDeliveryFloor(int presses)
+    {
+        BareClient client;
+        QList<double> lags;
+        while (lags.size() < presses) {
+            sleepMs(nextDelay());
+            const int before = client.presses();
+            const double pressed = m_screen.press(XK_q);
+            const double end = pressed + 2000;
+            while (client.presses() == before) {
+                m_screen.white(m_middle);
+                if (nowMs() > end)
+                    fail(QStringLiteral("the bare client got no key press"));
+            }
+            lags << client.lastArrival() - pressed;
+        }
+        return lags;
     }
 
 private:
@@ -395,6 +487,25 @@ QString summary(const Variant& v)
         .arg(beyond2, 7);
 }
 
+QString floorSummary(QList<double> lags)
+{
+    if (lags.isEmpty())
+        return QStringLiteral("(none)");
+    std::sort(lags.begin(), lags.end());
+    const auto over = [&](double ms) {
+        return std::count_if(lags.begin(), lags.end(), [ms](double x) { return x > ms; });
+    };
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+        .arg(lags.size(), 7)
+        .arg(lags.first(), 8, 'f', 3)
+        .arg(percentile(lags, 0.5), 8, 'f', 3)
+        .arg(percentile(lags, 0.9), 8, 'f', 3)
+        .arg(percentile(lags, 0.99), 8, 'f', 3)
+        .arg(lags.last(), 8, 'f', 3)
+        .arg(over(0.5), 8)
+        .arg(over(1.0), 8);
+}
+
 void writeErrors(const Variant& v, const QString& outDir)
 {
     QFile file(QDir(outDir).filePath(QStringLiteral("errors-%1.dat").arg(v.name)));
@@ -405,10 +516,13 @@ void writeErrors(const Variant& v, const QString& outDir)
         out << QString::number(x, 'f', 4) << '\n';
 }
 
-QString report(const QList<Variant>& variants)
+QString report(const QList<Variant>& variants, const QList<double>& floor)
 {
     QString text;
     QTextStream out(&text);
+    out << "Key press from XTest to a bare X client (no program), ms\n"
+        << "presses      min   median      p90      p99      max  over0.5  over1.0\n"
+        << floorSummary(floor) << "\n\n";
     out << "Recorded - true reaction time, ms\n"
         << "variant trials      min   median      p99      max     mean       sd  within1%  "
            "beyond2\n";
@@ -438,17 +552,21 @@ QString report(const QList<Variant>& variants)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5) {
+    if (argc != 5 && argc != 6) {
         std::fprintf(stderr,
             "usage: timing_probe <bench folder> <output folder> <real trials> "
-            "<old trials>\n");
+            "<old trials> [bare-client presses]\n");
         return 2;
     }
+    // The bare client reads its own connection on a thread of its own.
+    XInitThreads();
     try {
         Probe probe(QString::fromLocal8Bit(argv[1]));
         const QString outDir = QString::fromLocal8Bit(argv[2]);
         Variant real { QStringLiteral("real"), std::atoi(argv[3]), {}, {}, {} };
         Variant old { QStringLiteral("old"), std::atoi(argv[4]), {}, {}, {} };
+        const QList<double> floor = probe.keyDeliveryFloor(argc == 6 ? std::atoi(argv[5]) : 300);
+        std::fprintf(stderr, "bare client: %lld presses\n", qlonglong(floor.size()));
         // The two designs take turns, so that both meet the same machine at the same time.
         bool first = true;
         while (real.errors.size() < real.trialsWanted || old.errors.size() < old.trialsWanted) {
@@ -461,7 +579,7 @@ int main(int argc, char* argv[])
             }
             first = false;
         }
-        const QString text = report({ real, old });
+        const QString text = report({ real, old }, floor);
         std::printf("%s", qPrintable(text));
         QFile file(QDir(outDir).filePath(QStringLiteral("timing.txt")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
