@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <xcb/xinput.h>
 
 namespace {
 
@@ -27,6 +28,38 @@ quint32 channel(int value, quint32 mask)
     const int bits = std::popcount(mask);
     const quint32 top = (1u << bits) - 1;
     return ((quint32(value) * top + 127) / 255) << std::countr_zero(mask);
+}
+
+// Asks for every raw key press (XInput 2) on `connection`; the extension's major opcode, or
+// nothing where the server cannot. The server hands a key's raw event out before the key event
+// that goes to the focused window, whose first receiver is the window's own client (Qt): waking
+// Qt's reader thread may take the processor from the server for a fraction of a millisecond
+// before a second receiver of the window's key event would get it.
+std::optional<quint8> watchRawKeys(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* extension
+        = xcb_get_extension_data(connection, &xcb_input_id);
+    if (!extension || !extension->present)
+        return std::nullopt;
+    xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
+        connection, xcb_input_xi_query_version(connection, 2, 0), nullptr);
+    const bool xi2 = version && version->major_version >= 2;
+    free(version);
+    if (!xi2)
+        return std::nullopt;
+    struct
+    {
+        xcb_input_event_mask_t head;
+        quint32 bits;
+    } mask { { XCB_INPUT_DEVICE_ALL_MASTER, 1 }, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head));
+    const bool refused = error != nullptr;
+    free(error);
+    if (refused)
+        return std::nullopt;
+    return extension->major_opcode;
 }
 
 } // namespace
@@ -48,20 +81,19 @@ void DirectDisplay::attach(QWidget& window)
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    // Key presses may be selected by any number of clients; Qt's own selection is untouched.
-    const quint32 mask = XCB_EVENT_MASK_KEY_PRESS;
-    xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_change_window_attributes_checked(connection, id, XCB_CW_EVENT_MASK, &mask));
-    xcb_get_window_attributes_reply_t* attributes = error
-        ? nullptr
-        : xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, id), &error);
+    const std::optional<quint8> xinput = watchRawKeys(connection);
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* attributes = xinput
+        ? xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, id), &error)
+        : nullptr;
     if (error || !attributes) {
         free(error);
         free(attributes);
         xcb_disconnect(connection);
         return;
     }
+    m_xinput = *xinput;
     m_connection = connection;
     m_window = id;
 
@@ -136,8 +168,10 @@ void DirectDisplay::poll(quint64 now)
     if (!m_connection)
         return;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
-            const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == m_xinput
+            && generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
+            const auto* press = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
             m_arrivals.push_back({ press->detail, press->time, now });
             if (m_arrivals.size() > KeptArrivals)
                 m_arrivals.pop_front();

@@ -17,10 +17,12 @@ struct xcb_connection_t;
 // main thread; on an idle processor that thread may wake a millisecond or more after the data
 // came in. On this connection nothing else reads, so a loop polling it sees a key press when the
 // server sent it, and a square drawn through it is known to be on the screen the moment the
-// server answers the request that follows it.
+// server answers the request that follows it. Key presses are read as the input extension's raw
+// events, which the server sends before the key event of the focused window: that one goes to
+// Qt first, and a second receiver would get it only after Qt's reader thread has run.
 //
-// Off X11 (or without a display) nothing is attached: fill() draws nothing and take() finds
-// nothing.
+// Off X11 (or on a server without XInput 2) (or without a display) nothing is attached: fill()
+// draws nothing and take() finds nothing.
 class DirectDisplay
 {
 public:
@@ -29,8 +31,8 @@ public:
     DirectDisplay(const DirectDisplay&) = delete;
     DirectDisplay& operator=(const DirectDisplay&) = delete;
 
-    // Attaches to `window`, a top-level window: its key presses are watched from now on and
-    // fill() draws on it.
+    // Attaches to `window`, a top-level window: key presses are watched from now on (every one
+    // the server takes in; take() tells which went to the window) and fill() draws on it.
     void attach(QWidget& window);
 
     // Fills `area` (window coordinates) with `colour` and returns once the server has done it;
@@ -62,5 +64,6 @@ private:
     // The channel masks of the window's true-colour visual and its depth (0: another kind).
     quint32 m_redMask = 0, m_greenMask = 0, m_blueMask = 0;
     quint8 m_depth = 0;
+    quint8 m_xinput = 0; // the input extension's major opcode
     std::deque<Arrival> m_arrivals;
 };

@@ -8,7 +8,7 @@ packages=(
     fonts-dejavu-core fonts-liberation
     xvfb xauth xdotool x11-utils imagemagick
     clang libclang-rt-dev
-    libxcb1-dev libx11-dev libxtst-dev gnuplot-nox
+    libxcb1-dev libxcb-xinput-dev libx11-dev libxtst-dev gnuplot-nox
 )
 
 missing=()

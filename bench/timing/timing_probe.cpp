@@ -4,12 +4,12 @@
 // The true reaction time of a trial is (press time - time the square was seen); the recorded one
 // is what the program's report says. It also reads the program's processor use from /proc in
 // each kind of wait, and how long after the window appears the main menu comes up.
-// Before the program is started it measures the floor under any program's key timing: how long
-// the X server takes to hand an injected key press to a bare client that reads its connection
+// Before the program is started it measures how long the X server takes to hand an injected key
+// press, as the key event of the focused window, to a bare client that reads its connection
 // without pause.
 //
 // Usage: timing_probe <bench folder> <output folder> <real trials> <old trials> [presses]
-// (presses: how many keys the bare client is timed by, default 300)
+// (presses: how many keys the bare client is timed by, default 200)
 // PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
 // writes the moments of each seen square and key press to standard error.
 
@@ -150,9 +150,9 @@ private:
     Window m_root;
 };
 
-// The floor under any program's key timing on this X server: a bare client (no toolkit, no
+// The X server's own share of a key's way to the focused window: a bare client (no toolkit, no
 // program code) with a window of its own that has the input focus, read without pause on a
-// thread of the probe, noting the moment each key press arrives.
+// thread of the probe, noting the moment each key press event arrives.
 class BareClient
 {
 public:
@@ -332,7 +332,7 @@ public:
 
     // Key presses injected into the bare client as the trials inject them (a spin before the
     // press, reading the screen after it until the key is in); arrival - press for each, ms.
-    QList<double> keyDeliveryFloor(int presses)
+    QList<double> bareClientKeyLags(int presses)
     {
         BareClient client;
         QList<double> lags;
@@ -487,7 +487,7 @@ QString summary(const Variant& v)
         .arg(beyond2, 7);
 }
 
-QString floorSummary(QList<double> lags)
+QString bareClientSummary(QList<double> lags)
 {
     if (lags.isEmpty())
         return QStringLiteral("(none)");
@@ -516,13 +516,13 @@ void writeErrors(const Variant& v, const QString& outDir)
         out << QString::number(x, 'f', 4) << '\n';
 }
 
-QString report(const QList<Variant>& variants, const QList<double>& floor)
+QString report(const QList<Variant>& variants, const QList<double>& bareLags)
 {
     QString text;
     QTextStream out(&text);
-    out << "Key press from XTest to a bare X client (no program), ms\n"
+    out << "Key press from XTest to the focused window of a bare X client (no program), ms\n"
         << "presses      min   median      p90      p99      max  over0.5  over1.0\n"
-        << floorSummary(floor) << "\n\n";
+        << bareClientSummary(bareLags) << "\n\n";
     out << "Recorded - true reaction time, ms\n"
         << "variant trials      min   median      p99      max     mean       sd  within1%  "
            "beyond2\n";
@@ -565,8 +565,9 @@ int main(int argc, char* argv[])
         const QString outDir = QString::fromLocal8Bit(argv[2]);
         Variant real { QStringLiteral("real"), std::atoi(argv[3]), {}, {}, {} };
         Variant old { QStringLiteral("old"), std::atoi(argv[4]), {}, {}, {} };
-        const QList<double> floor = probe.keyDeliveryFloor(argc == 6 ? std::atoi(argv[5]) : 300);
-        std::fprintf(stderr, "bare client: %lld presses\n", qlonglong(floor.size()));
+        const QList<double> bareLags
+            = probe.bareClientKeyLags(argc == 6 ? std::atoi(argv[5]) : 200);
+        std::fprintf(stderr, "bare client: %lld presses\n", qlonglong(bareLags.size()));
         // The two designs take turns, so that both meet the same machine at the same time.
         bool first = true;
         while (real.errors.size() < real.trialsWanted || old.errors.size() < old.trialsWanted) {
@@ -579,7 +580,7 @@ int main(int argc, char* argv[])
             }
             first = false;
         }
-        const QString text = report({ real, old }, floor);
+        const QString text = report({ real, old }, bareLags);
         std::printf("%s", qPrintable(text));
         QFile file(QDir(outDir).filePath(QStringLiteral("timing.txt")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
