@@ -31,10 +31,7 @@ quint32 channel(int value, quint32 mask)
 }
 
 // Asks for every raw key press (XInput 2) on `connection`; the extension's major opcode, or
-// nothing where the server cannot. The server hands a key's raw event out before the key event
-// that goes to the focused window, whose first receiver is the window's own client (Qt): waking
-// Qt's reader thread may take the processor from the server for a fraction of a millisecond
-// before a second receiver of the window's key event would get it.
+// nothing where the server cannot.
 std::optional<quint8> watchRawKeys(xcb_connection_t* connection)
 {
     const xcb_query_extension_reply_t* extension

@@ -21,8 +21,8 @@ struct xcb_connection_t;
 // events, which the server sends before the key event of the focused window: that one goes to
 // Qt first, and a second receiver would get it only after Qt's reader thread has run.
 //
-// Off X11 (or on a server without XInput 2) (or without a display) nothing is attached: fill()
-// draws nothing and take() finds nothing.
+// Off X11, without a display or on a server without XInput 2 nothing is attached: fill() draws
+// nothing and take() finds nothing.
 class DirectDisplay
 {
 public:
