@@ -9,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
@@ -59,6 +60,17 @@ std::optional<quint8> watchRawKeys(xcb_connection_t* connection)
     return extension->major_opcode;
 }
 
+// How far behind the monotonic clock the X server's stamps may be read: the server takes the
+// coarse variant of the clock where that one is at most a millisecond coarse.
+quint64 serverStampLag()
+{
+    timespec resolution {};
+    if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) != 0 || resolution.tv_sec != 0
+        || resolution.tv_nsec > 1'000'000)
+        return 0;
+    return quint64(resolution.tv_nsec) / 1000;
+}
+
 } // namespace
 
 DirectDisplay::~DirectDisplay()
@@ -91,6 +103,7 @@ void DirectDisplay::attach(QWidget& window)
         return;
     }
     m_xinput = *xinput;
+    m_stampLag = serverStampLag();
     m_connection = connection;
     m_window = id;
 
@@ -184,7 +197,16 @@ std::optional<quint64> DirectDisplay::take(const QKeyEvent& event)
     });
     if (found == m_arrivals.end())
         return std::nullopt;
-    const quint64 moment = found->moment;
+    const quint64 moment = stampBound(found->moment, found->serverTime, m_stampLag);
     m_arrivals.erase(m_arrivals.begin(), found + 1);
     return moment;
+}
+
+quint64 DirectDisplay::stampBound(quint64 arrival, quint32 serverTime, quint64 stampLag)
+{
+    const quint32 age = quint32(arrival / 1000) - serverTime; // ms, modulo 2^32
+    if (age > 1000)
+        return arrival;
+    const quint64 stampEnd = (arrival / 1000 - age + 1) * 1000 + stampLag;
+    return std::min(arrival, stampEnd);
 }

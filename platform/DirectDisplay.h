@@ -44,8 +44,16 @@ public:
     void poll(quint64 now);
 
     // The moment noted for the key press `event` (matched by key code and server time), if it
-    // was seen; it and every earlier one are then forgotten.
+    // was seen, held to the server's stamp (see stampBound); it and every earlier one are then
+    // forgotten.
     std::optional<quint64> take(const QKeyEvent& event);
+
+    // The server stamps a key with the monotonic clock's millisecond cut to 32 bits, read
+    // `stampLag` microseconds behind the clock where it reads a coarse one. So the key came in
+    // before that millisecond was over, and an arrival noted after that was held up on its way
+    // to this connection: the end of the stamp's millisecond is then the truer moment of the key.
+    // A stamp later than the arrival or a second before it is of another clock: not used.
+    static quint64 stampBound(quint64 arrival, quint32 serverTime, quint64 stampLag);
 
 private:
     struct Arrival
@@ -65,5 +73,6 @@ private:
     quint32 m_redMask = 0, m_greenMask = 0, m_blueMask = 0;
     quint8 m_depth = 0;
     quint8 m_xinput = 0; // the input extension's major opcode
+    quint64 m_stampLag = 0; // microseconds
     std::deque<Arrival> m_arrivals;
 };
