@@ -2,11 +2,12 @@
 // odruch_bench, watches the screen for the white square by reading the pixel at its centre, and
 // presses the answer key through XTest at a known monotonic time after it has seen the square.
 // The true reaction time of a trial is (press time - time the square was seen); the recorded one
-// is what the program's report says. It also reads the program's processor use from /proc in
-// each kind of wait, and how long after the window appears the main menu comes up.
-// Before the program is started it measures how long the X server takes to hand an injected key
-// press, as the key event of the focused window, to a bare client that reads its connection
-// without pause.
+// is what the program's report says. The table gives it twice: with the press timed when its
+// write to the server returned and when that write began, the two ends of the injection. It also
+// reads the program's processor use from /proc in each kind of wait, and how long after the window
+// appears the main menu comes up. Before the program is started it measures how long the X server
+// takes to hand an injected key press, as the key event of the focused window, to a bare client
+// that reads its connection without pause.
 //
 // Usage: timing_probe <bench folder> <output folder> <real trials> <old trials> [presses]
 // (presses: how many keys the bare client is timed by, default 200)
@@ -119,16 +120,24 @@ public:
     double pollGapMs = 0;
     double lastPoll = 0;
 
-    // A key press and release; returns the moment the press left for the server.
-    double press(KeySym key)
+    // A key press and release; the moments the press's write to the server began and ended.
+    // The server may already be reading it before the write returns: waking it is part of the
+    // write.
+    struct Press
+    {
+        double writing;
+        double written;
+    };
+    Press press(KeySym key)
     {
         const KeyCode code = XKeysymToKeycode(m_display, key);
         XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        const double writing = nowMs();
         XFlush(m_display);
-        const double pressed = nowMs();
+        const double written = nowMs();
         XTestFakeKeyEvent(m_display, code, False, CurrentTime);
         XFlush(m_display);
-        return pressed;
+        return { writing, written };
     }
 
 private:
@@ -290,7 +299,8 @@ struct Variant
 {
     QString name;
     int trialsWanted;
-    QList<double> errors; // recorded - true, ms
+    QList<double> errors; // recorded - true, ms, the press timed when its write returned
+    QList<double> errorsFromWriteStart; // the same, the press timed when its write began
     QList<double> menuLatency; // ms from the window appearing to the main menu
     std::map<QString, double> cpu; // percent of one core per state
 };
@@ -339,7 +349,7 @@ public:
         while (lags.size() < presses) {
             sleepMs(nextDelay());
             const int before = client.presses();
-            const double pressed = m_screen.press(XK_q);
+            const double pressed = m_screen.press(XK_q).written;
             const double end = pressed + 2000;
             while (client.presses() == before) {
                 m_screen.white(m_middle);
@@ -399,8 +409,9 @@ private:
         sleepMs(300);
     }
 
-    // Waits for the square at `place`, answers it after `delayMs`; the true reaction time.
-    double answer(QPoint place, double delayMs)
+    // Waits for the square at `place`, answers it after `delayMs`; the true reaction time,
+    // counted to the beginning and to the end of the press's write.
+    Screen::Press answer(QPoint place, double delayMs)
     {
         const double seen = m_screen.waitFor(place, true, 5000);
         if (seen < 0)
@@ -408,12 +419,12 @@ private:
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
             std::fprintf(stderr, "SEEN %.3f\n", seen);
         sleepUntil(seen + delayMs);
-        const double pressed = m_screen.press(place == m_left ? XK_q : XK_p);
+        const Screen::Press pressed = m_screen.press(place == m_left ? XK_q : XK_p);
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
-            std::fprintf(stderr, "PRESS %.3f\n", pressed);
+            std::fprintf(stderr, "PRESS %.3f\n", pressed.written);
         if (m_screen.waitFor(place, false, 2000) < 0)
             fail(QStringLiteral("the square was not erased after its key"));
-        return pressed - seen;
+        return { pressed.writing - seen, pressed.written - seen };
     }
 
     void properRun(Program& program, Variant& v)
@@ -421,7 +432,7 @@ private:
         m_screen.press(XK_1);
         sleepMs(300);
         m_screen.press(XK_space); // the start prompt
-        QList<double> truth;
+        QList<Screen::Press> truth;
         for (int i = 0; i < SignalsPerRun; ++i)
             truth << answer(i % 2 == 0 ? m_left : m_right, nextDelay());
         const QList<int> recorded = program.report();
@@ -429,8 +440,10 @@ private:
             fail(QStringLiteral("the report lists %1 times, %2 were given")
                      .arg(recorded.size())
                      .arg(truth.size()));
-        for (int i = 0; i < truth.size(); ++i)
-            v.errors << recorded[i] - truth[i];
+        for (int i = 0; i < truth.size(); ++i) {
+            v.errors << recorded[i] - truth[i].written;
+            v.errorsFromWriteStart << recorded[i] - truth[i].writing;
+        }
         sleepMs(200);
         m_screen.press(XK_Escape);
         sleepMs(300);
@@ -458,11 +471,10 @@ double percentile(QList<double> sorted, double p)
     return sorted[below] + (rank - below) * (sorted[above] - sorted[below]);
 }
 
-QString summary(const Variant& v)
+QString summary(const QString& name, QList<double> e)
 {
-    if (v.errors.isEmpty())
-        return v.name + QStringLiteral(" (no trials)");
-    QList<double> e = v.errors;
+    if (e.isEmpty())
+        return name + QStringLiteral(" (no trials)");
     std::sort(e.begin(), e.end());
     double sum = 0, squares = 0;
     for (double x : e)
@@ -475,7 +487,7 @@ QString summary(const Variant& v)
     const auto beyond2
         = std::count_if(e.begin(), e.end(), [](double x) { return std::abs(x) > 2; });
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
-        .arg(v.name, -6)
+        .arg(name, -6)
         .arg(e.size(), 7)
         .arg(e.first(), 8, 'f', 3)
         .arg(percentile(e, 0.5), 8, 'f', 3)
@@ -523,11 +535,18 @@ QString report(const QList<Variant>& variants, const QList<double>& bareLags)
     out << "Key press from XTest to the focused window of a bare X client (no program), ms\n"
         << "presses      min   median      p90      p99      max  over0.5  over1.0\n"
         << bareClientSummary(bareLags) << "\n\n";
-    out << "Recorded - true reaction time, ms\n"
-        << "variant trials      min   median      p99      max     mean       sd  within1%  "
-           "beyond2\n";
+    const char* header = "variant trials      min   median      p99      max     mean       sd  "
+                         "within1%  beyond2\n";
+    out << "Recorded - true reaction time, ms (the press timed when its write to the server "
+           "returned)\n"
+        << header;
     for (const Variant& v : variants)
-        out << summary(v) << '\n';
+        out << summary(v.name, v.errors) << '\n';
+    out << "\nThe same, the press timed when its write began (the server may take it in before "
+           "the write returns)\n"
+        << header;
+    for (const Variant& v : variants)
+        out << summary(v.name, v.errorsFromWriteStart) << '\n';
     out << "\nProcessor use, % of one core\nstate         ";
     for (const Variant& v : variants)
         out << QStringLiteral("%1").arg(v.name, 8);
@@ -563,8 +582,8 @@ int main(int argc, char* argv[])
     try {
         Probe probe(QString::fromLocal8Bit(argv[1]));
         const QString outDir = QString::fromLocal8Bit(argv[2]);
-        Variant real { QStringLiteral("real"), std::atoi(argv[3]), {}, {}, {} };
-        Variant old { QStringLiteral("old"), std::atoi(argv[4]), {}, {}, {} };
+        Variant real { QStringLiteral("real"), std::atoi(argv[3]), {}, {}, {}, {} };
+        Variant old { QStringLiteral("old"), std::atoi(argv[4]), {}, {}, {}, {} };
         const QList<double> bareLags
             = probe.bareClientKeyLags(argc == 6 ? std::atoi(argv[5]) : 200);
         std::fprintf(stderr, "bare client: %lld presses\n", qlonglong(bareLags.size()));
