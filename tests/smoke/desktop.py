@@ -1,0 +1,285 @@
+"""What a smoke scenario needs from the desktop that session.sh starts: the programs as their own
+processes, key presses through the X server (XTest, as a keyboard does), what the windows show
+read through AT-SPI (as a screen reader reads it), and the screen's pixels.
+
+A failed check raises Failure with what was expected and what was read; main() reports it,
+saves the screen to the output folder and ends every program the scenario started.
+"""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+
+import pyatspi
+from Xlib import X
+from Xlib import display as xdisplay
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, expected, read):
+    if not condition:
+        raise Failure(f"expected {expected}\n  read {read}")
+
+
+def wait_until(what, read, accept=bool, timeout=10.0, interval=0.05):
+    """Reads until accept(reading) holds and returns that reading. An error while reading (a
+    window not there yet, an application still starting) is a reading that is not accepted."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            reading = read()
+            if accept(reading):
+                return reading
+        except Exception as error:  # noqa: BLE001 - AT-SPI and X raise many kinds
+            reading = f"<{type(error).__name__}: {error}>"
+        if time.monotonic() > deadline:
+            raise Failure(f"expected {what} within {timeout:g} s\n  last read {reading!r}")
+        time.sleep(interval)
+
+
+# --- Programs ------------------------------------------------------------------------------
+
+_started = []
+
+
+def program_environment(lang, platform="xcb", **extra):
+    """The environment of a user's desktop session with the given locale: LANG only, as a
+    desktop sets it, with no LC_* or LANGUAGE override; accessibility on."""
+    env = {k: v for k, v in os.environ.items()
+           if not (k.startswith("LC_") or k in ("LANG", "LANGUAGE", "QT_SCALE_FACTOR"))}
+    for key in ("QT_QPA_PLATFORM", "QT_FONT_DPI", "ASAN_OPTIONS", "LSAN_OPTIONS"):
+        env.pop(key, None)
+    env["LANG"] = lang
+    env["QT_QPA_PLATFORM"] = platform
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    env.update({k: str(v) for k, v in extra.items()})
+    return env
+
+
+def start(path, env, cwd=None):
+    process = subprocess.Popen([path], env=env, cwd=cwd or os.path.dirname(path),
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    _started.append(process)
+    return process
+
+
+def adopt(pid):
+    """A program started by one of ours (detached) is ended with ours."""
+    _started.append(pid)
+
+
+def wait_exit(process, timeout=10.0):
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"expected {process.args[0]} to end within {timeout:g} s\n"
+                      "  read: it is still running") from None
+
+
+def end_all():
+    for entry in _started:
+        if isinstance(entry, int):
+            try:
+                os.kill(entry, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        elif entry.poll() is None:
+            entry.kill()
+            entry.wait()
+
+
+def kit_copy(kit, dane=None):
+    """A private copy of the kit folder, optionally with a dane.txt of the scenario's own."""
+    folder = tempfile.mkdtemp(prefix="kamt-kit.")
+    copy = os.path.join(folder, "kit")
+    shutil.copytree(kit, copy, ignore=shutil.ignore_patterns("Film"))
+    if dane is not None:
+        with open(os.path.join(copy, "dane.txt"), "w", encoding="utf-8") as f:
+            f.write(dane)
+    return copy
+
+
+# --- Keys ----------------------------------------------------------------------------------
+
+def key(*names):
+    """Presses keys through the X server's XTest extension into the focused window, as a
+    keyboard does: xdotool key names, e.g. "space", "Escape", "alt+p"."""
+    subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+
+# --- AT-SPI --------------------------------------------------------------------------------
+
+def application(name, timeout=10.0):
+    def read():
+        desktop = pyatspi.Registry.getDesktop(0)
+        names = []
+        for app in desktop:
+            if app is None:
+                continue
+            if app.name == name:
+                return app
+            names.append(app.name)
+        return f"applications on the bus: {names}"
+    return wait_until(f"application {name!r} on the accessibility bus", read,
+                      lambda r: not isinstance(r, str), timeout)
+
+
+def find(root, role, name=None, showing=False):
+    """The first accessible under root (depth first) of the role, with the name if given."""
+    def matches(acc):
+        if acc is None or acc.getRole() != role:
+            return False
+        if name is not None and acc.name != name:
+            return False
+        return not showing or acc.getState().contains(pyatspi.STATE_SHOWING)
+    return pyatspi.findDescendant(root, matches)
+
+
+def find_all(root, role):
+    return pyatspi.findAllDescendants(root, lambda acc: acc is not None and acc.getRole() == role)
+
+
+def text(acc):
+    t = acc.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def showing(acc):
+    return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def press(acc):
+    """Does an accessible's first action (a button's press), as a screen reader's user can."""
+    acc.queryAction().doAction(0)
+
+
+def extents(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.width, e.height)
+
+
+# --- The screen ----------------------------------------------------------------------------
+
+_display = None
+
+
+def _root():
+    global _display
+    if _display is None:
+        _display = xdisplay.Display()
+    return _display.screen().root
+
+
+def screen_size():
+    geometry = _root().get_geometry()
+    return geometry.width, geometry.height
+
+
+class Image:
+    """The screen's pixels, 0xRRGGBB, read in one request."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def row(self, y):
+        return self.data[y * self.width * 4:(y + 1) * self.width * 4]
+
+    def save_png(self, path):
+        raw = bytearray()
+        for y in range(self.height):
+            row = self.row(y)
+            raw.append(0)
+            pixels = bytearray(self.width * 3)
+            pixels[0::3] = row[2::4]
+            pixels[1::3] = row[1::4]
+            pixels[2::3] = row[0::4]
+            raw += pixels
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+def grab(x=0, y=0, width=None, height=None):
+    root = _root()
+    if width is None:
+        width, height = screen_size()
+    # Only the 24 colour planes: the padding byte of each 32-bit pixel then reads 0, so a white
+    # pixel is exactly ff ff ff 00 in memory and can only match at a pixel's start.
+    reply = root.get_image(x, y, width, height, X.ZPixmap, 0x00FFFFFF)
+    return Image(width, height, bytes(reply.data))
+
+
+WHITE = b"\xff\xff\xff\x00"
+
+
+def is_white(x, y):
+    return grab(x, y, 1, 1).data[:4] == WHITE
+
+
+def white_rows(image):
+    """Per row with any white pixel: (y, first x, last x, count of white pixels)."""
+    rows = []
+    for y in range(image.height):
+        row = image.row(y)
+        first = row.find(WHITE)
+        if first < 0:
+            continue
+        rows.append((y, first // 4, row.rfind(WHITE) // 4, row.count(WHITE)))
+    return rows
+
+
+# --- Running a scenario --------------------------------------------------------------------
+
+def output_folder():
+    folder = os.environ.get("KAMT_SMOKE_OUT", os.path.join(tempfile.gettempdir(), "kamt-smoke"))
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def save_screen(name):
+    path = os.path.join(output_folder(), name + ".png")
+    try:
+        grab().save_png(path)
+        return path
+    except Exception as error:  # noqa: BLE001 - the report matters more than the picture
+        return f"(no screenshot: {error})"
+
+
+def main(name, scenario):
+    """Runs scenario(); on a failed check prints it with a screenshot's path and exits 1."""
+    started = time.monotonic()
+    try:
+        scenario()
+    except Failure as failure:
+        shot = save_screen(name + "-failure")
+        print(f"FAIL {name}: {failure}\n  screen: {shot}", file=sys.stderr)
+        return 1
+    except Exception:  # noqa: BLE001 - an unexpected error fails the run with its trace
+        shot = save_screen(name + "-failure")
+        traceback.print_exc()
+        print(f"FAIL {name}: unexpected error\n  screen: {shot}", file=sys.stderr)
+        return 1
+    finally:
+        end_all()
+    print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+    return 0

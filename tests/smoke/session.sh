@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs one command on a private desktop as users have it: an X server (Xvfb) with a window
+# manager (openbox), a D-Bus session bus and, through it, the AT-SPI accessibility bus.
+# Usage: session.sh [--size WxHxD] [--limit SECONDS] command [args...]
+# The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS and a private XDG_RUNTIME_DIR; its exit
+# status is the session's. Everything started here is ended on the way out, also on a timeout.
+set -euo pipefail
+
+size=1024x768x24
+limit=150
+while [ $# -gt 0 ]; do
+    case $1 in
+        --size) size=$2 && shift 2 ;;
+        --limit) limit=$2 && shift 2 ;;
+        *) break ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "usage: session.sh [--size WxHxD] [--limit S] command..." >&2 && exit 2; }
+
+work=$(mktemp -d /tmp/kamt-session.XXXXXX)
+chmod 700 "$work"
+pids=()
+cleanup() {
+    local pid
+    # The last started first: the window manager and the bus before the X server they use.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# -displayfd lets the server take the first free display number, so parallel runs never meet.
+Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/xvfb.log" >&2 && exit 1; }
+    sleep 0.05
+done
+[ -s "$work/display" ] || { echo "session.sh: Xvfb did not start" >&2 && exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No desktop's own settings or caches leak in, and none are left behind.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+mkdir -p "$HOME"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+# The window manager is up once it has claimed the root window.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "${pids[1]}" 2>/dev/null || { cat "$work/openbox.log" >&2 && exit 1; }
+    sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' \
+    || { echo "session.sh: openbox did not start" >&2 && exit 1; }
+
+# The session bus runs the accessibility bus launcher on the first request for the AT-SPI bus
+# (from the program or from the reader) and takes it down when the bus itself goes away.
+dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
+    4>"$work/bus-address" 5>"$work/bus-pid"
+pids+=("$(cat "$work/bus-pid")")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
+
+status=0
+timeout --kill-after=5 "$limit" "$@" || status=$?
+[ $status -eq 124 ] && echo "session.sh: '$*' did not end within $limit s" >&2
+exit $status
