@@ -18,8 +18,9 @@ import traceback
 import zlib
 
 import pyatspi
-from Xlib import X
+from Xlib import XK, X
 from Xlib import display as xdisplay
+from Xlib.ext import xtest
 
 
 class Failure(Exception):
@@ -111,10 +112,37 @@ def kit_copy(kit, dane=None):
 
 # --- Keys ----------------------------------------------------------------------------------
 
+_display = None
+
+
+def _connection():
+    """The scenario's own X connection, for its keys and for reading the screen."""
+    global _display
+    if _display is None:
+        _display = xdisplay.Display()
+    return _display
+
+
 def key(*names):
-    """Presses keys through the X server's XTest extension into the focused window, as a
-    keyboard does: xdotool key names, e.g. "space", "Escape", "alt+p"."""
-    subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
+    """Presses keys into the focused window through the X server's XTest extension, as a
+    keyboard does: X key names, a chord joined by "+" (e.g. "space", "Escape", "alt+p").
+    Straight from this process rather than through xdotool, whose start-up alone takes tens of
+    milliseconds on a busy machine and would stand in every recorded reaction time."""
+    display = _connection()
+    for name in names:
+        codes = []
+        for part in name.split("+"):
+            part = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L"}.get(part, part)
+            code = display.keysym_to_keycode(XK.string_to_keysym(part))
+            if not code:
+                raise Failure(f"a key for {part!r} on the X server's keyboard\n  read none")
+            codes.append(code)
+        for code in codes:
+            xtest.fake_input(display, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(display, X.KeyRelease, code)
+        display.sync()
+        time.sleep(0.03)
 
 
 def type_text(text):
@@ -174,14 +202,8 @@ def extents(acc):
 
 # --- The screen ----------------------------------------------------------------------------
 
-_display = None
-
-
 def _root():
-    global _display
-    if _display is None:
-        _display = xdisplay.Display()
-    return _display.screen().root
+    return _connection().screen().root
 
 
 def screen_size():

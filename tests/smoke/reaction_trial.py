@@ -72,7 +72,7 @@ def describe_white(rows):
     runs = []
     for y, first, last, count in rows:
         solid = count == last - first + 1
-        if runs and runs[-1][1] == y - 1 and runs[-1][2:] == (first, last, solid):
+        if runs and runs[-1][1] == y - 1 and runs[-1][2:] == [first, last, solid]:
             runs[-1][1] = y
         else:
             runs.append([y, y, first, last, solid])
