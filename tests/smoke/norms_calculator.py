@@ -28,6 +28,16 @@ CASES = [
 ]
 
 
+def box(app):
+    """(caption, texts) of a window of the program other than the calculator's, or None."""
+    for window in app:
+        if window is None or window.name == "Kalkulator KAMT" or not desktop.showing(window):
+            continue
+        return window.name, [label.name for label in desktop.find_all(window, pyatspi.ROLE_LABEL)
+                             if label.name]
+    return None
+
+
 def run(kit):
     program = desktop.start(os.path.join(kit, "NormyKAMT"),
                             desktop.program_environment("pl_PL.UTF-8"))
@@ -69,20 +79,13 @@ def run(kit):
             pyatspi.STATE_CHECKED), timeout=5)
 
         key("alt+p")
-        box = wait_until("the information box",
-                         lambda: desktop.find(app, pyatspi.ROLE_LABEL, showing=True, name=None)
-                         and [a for a in desktop.find_all(app, pyatspi.ROLE_LABEL)
-                              if desktop.showing(a) and a.getRoleName() and
-                              ("Wynik" in a.name or "Musisz" in a.name)],
-                         timeout=5)
-        shown = box[0].name
-        if shown != expected:
-            raise Failure(f"after typing {typed!r} with {TESTS[test]!r} and {GROUPS[group]!r} "
-                          f"the box to read {expected!r}\n  read {shown!r}")
+        caption, shown = wait_until("an information box", lambda: box(app),
+                                    lambda read: read is not None, timeout=5)
+        if (caption, shown) != ("Information", [expected]):
+            raise Failure(f"after {typed!r} with {TESTS[test]!r} and {GROUPS[group]!r}, a box "
+                          f"'Information' reading {expected!r}\n  read {caption!r}: {shown!r}")
         key("Return")  # OK closes the box; the edit takes the focus back
-        wait_until("the box to close", lambda: [a for a in desktop.find_all(app, pyatspi.ROLE_LABEL)
-                                                 if desktop.showing(a) and a.name == shown],
-                   lambda labels: not labels, timeout=5)
+        wait_until("the box to close", lambda: box(app), lambda read: read is None, timeout=5)
         wait_until("the edit focused again", lambda: edit.getState().contains(
             pyatspi.STATE_FOCUSED), timeout=5)
 
