@@ -290,6 +290,11 @@ def save_screen(name):
 def main(name, scenario):
     """Runs scenario(); on a failed check prints it with a screenshot's path and exits 1."""
     started = time.monotonic()
+    # The session's time limit (SIGTERM) fails the run like any check: reported with the
+    # screen, and the programs ended.
+    def limit_reached(*_):
+        raise Failure("the scenario to end within the session's time limit\n  read: it did not")
+    signal.signal(signal.SIGTERM, limit_reached)
     try:
         scenario()
     except Failure as failure:

@@ -7,6 +7,7 @@ Usage: launcher_calculator.py KIT_FOLDER
 import os
 import subprocess
 import sys
+import time
 
 import pyatspi
 
@@ -35,7 +36,7 @@ def run(kit):
         if button.getState().contains(pyatspi.STATE_FOCUSED):
             break
         key("Tab")
-        desktop.time.sleep(0.1)
+        time.sleep(0.1)
         holder = pyatspi.findDescendant(
             app, lambda a: a is not None and a.getState().contains(pyatspi.STATE_FOCUSED))
         focused.append(holder.name if holder else None)

@@ -12,6 +12,7 @@ import argparse
 import os
 import re
 import sys
+import time
 
 import pyatspi
 
@@ -124,13 +125,13 @@ def run(kit, lang, scale):
         wait_until(f"signal {signal}'s white square at the screen's centre",
                    lambda: desktop.is_white(width // 2, height // 2), timeout=10, interval=0.002)
         if signal == 1 and scale:
-            desktop.time.sleep(0.1)  # whatever else draws has drawn by then
+            time.sleep(0.1)  # whatever else draws has drawn by then
             check_single_square()
-        desktop.time.sleep(ANSWER_AFTER)
+        time.sleep(ANSWER_AFTER)
         key("space")
         # The next square follows at once (no delay): give the program the time to take this
         # key and erase the square, so that the same square is not answered twice.
-        desktop.time.sleep(0.2)
+        time.sleep(0.2)
 
     report = wait_until("the report in the memo", memo,
                         lambda text: text.startswith("REAKCJA PROSTA"), timeout=10)
