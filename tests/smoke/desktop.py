@@ -281,10 +281,27 @@ def output_folder():
 def save_screen(name):
     path = os.path.join(output_folder(), name + ".png")
     try:
-        grab().save_png(path)
+        if os.environ.get("WAYLAND_DISPLAY"):
+            _weston_screenshot(path)
+        else:
+            grab().save_png(path)
         return path
     except Exception as error:  # noqa: BLE001 - the report matters more than the picture
         return f"(no screenshot: {error})"
+
+
+def _weston_screenshot(path):
+    """Weston's own screenshot of its output (session.sh lets any client take one)."""
+    folder = tempfile.mkdtemp(prefix="kamt-shot.")
+    try:
+        subprocess.run(["weston-screenshooter"], cwd=folder, check=True, timeout=10,
+                       capture_output=True)
+        shots = [f for f in os.listdir(folder) if f.endswith(".png")]
+        if not shots:
+            raise RuntimeError("weston-screenshooter wrote no picture")
+        shutil.move(os.path.join(folder, shots[0]), path)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main(name, scenario):

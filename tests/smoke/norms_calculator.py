@@ -38,6 +38,12 @@ def box(app):
     return None
 
 
+def selected(window):
+    """The names of the list's selected items, as a screen reader tells them."""
+    return [entry.name for entry in desktop.find_all(window, pyatspi.ROLE_LIST_ITEM)
+            if entry.getState().contains(pyatspi.STATE_SELECTED)]
+
+
 def run(kit):
     program = desktop.start(os.path.join(kit, "NormyKAMT"),
                             desktop.program_environment("pl_PL.UTF-8"))
@@ -71,9 +77,8 @@ def run(kit):
             key(*(["Down"] * steps if steps > 0 else ["Up"] * -steps))
         test, group = want_test, want_group
 
-        chosen = item(TESTS[test], pyatspi.ROLE_LIST_ITEM)
-        wait_until(f"{TESTS[test]!r} selected in the list", lambda: chosen.getState().contains(
-            pyatspi.STATE_SELECTED), timeout=5)
+        wait_until(f"{TESTS[test]!r} alone selected in the list", lambda: selected(window),
+                   lambda names: names == [TESTS[test]], timeout=5)
         radio = item(GROUPS[group], pyatspi.ROLE_RADIO_BUTTON)
         wait_until(f"{GROUPS[group]!r} checked", lambda: radio.getState().contains(
             pyatspi.STATE_CHECKED), timeout=5)
