@@ -67,10 +67,17 @@ def program_environment(lang, platform="xcb", **extra):
     return env
 
 
+_logs = []
+
+
 def start(path, env, cwd=None):
-    process = subprocess.Popen([path], env=env, cwd=cwd or os.path.dirname(path),
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    """Starts a program; what it prints goes to a log beside the screenshots, shown on failure."""
+    log = os.path.join(output_folder(), f"{_scenario}-{os.path.basename(path)}.log")
+    with open(log, "wb") as out:
+        process = subprocess.Popen([path], env=env, cwd=cwd or os.path.dirname(path),
+                                   stdout=out, stderr=subprocess.STDOUT)
     _started.append(process)
+    _logs.append(log)
     return process
 
 
@@ -304,8 +311,22 @@ def _weston_screenshot(path):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+_scenario = "smoke"
+
+
+def _print_logs():
+    for log in _logs:
+        with open(log, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()[-15:]
+        if lines:
+            print(f"  {log} ends:\n    " + "\n    ".join(lines), file=sys.stderr)
+
+
 def main(name, scenario):
-    """Runs scenario(); on a failed check prints it with a screenshot's path and exits 1."""
+    """Runs scenario(); on a failed check prints it with a screenshot's path and the programs'
+    output, and exits 1."""
+    global _scenario
+    _scenario = name
     started = time.monotonic()
     # The session's time limit (SIGTERM) fails the run like any check: reported with the
     # screen, and the programs ended.
@@ -317,11 +338,13 @@ def main(name, scenario):
     except Failure as failure:
         shot = save_screen(name + "-failure")
         print(f"FAIL {name}: {failure}\n  screen: {shot}", file=sys.stderr)
+        _print_logs()
         return 1
     except Exception:  # noqa: BLE001 - an unexpected error fails the run with its trace
         shot = save_screen(name + "-failure")
         traceback.print_exc()
         print(f"FAIL {name}: unexpected error\n  screen: {shot}", file=sys.stderr)
+        _print_logs()
         return 1
     finally:
         end_all()
