@@ -70,5 +70,5 @@ def run(kit, platform):
 
 
 if __name__ == "__main__":
-    sys.exit(desktop.main(f"calculator-atspi-{sys.argv[2]}",
+    sys.exit(desktop.main(f"calculator-atspi-{desktop.display_name(sys.argv[2])}",
                           lambda: run(sys.argv[1], sys.argv[2])))

@@ -70,9 +70,16 @@ def program_environment(lang, platform="xcb", **extra):
 _logs = []
 
 
+def display_name(platform):
+    """How a program on this Qt platform meets the session: x11, wayland or xwayland."""
+    if platform == "wayland":
+        return "wayland"
+    return "xwayland" if os.environ.get("WAYLAND_DISPLAY") else "x11"
+
+
 def start(path, env, cwd=None):
     """Starts a program; what it prints goes to a log beside the screenshots, shown on failure."""
-    log = os.path.join(output_folder(), f"{_scenario}-{os.path.basename(path)}.log")
+    log = output_path(os.path.basename(path) + ".log")
     with open(log, "wb") as out:
         process = subprocess.Popen([path], env=env, cwd=cwd or os.path.dirname(path),
                                    stdout=out, stderr=subprocess.STDOUT)
@@ -219,7 +226,8 @@ def screen_size():
 
 
 class Image:
-    """The screen's pixels, 0xRRGGBB, read in one request."""
+    """A rectangle of the screen as the X server gives it: 4 bytes a pixel, blue, green, red,
+    then a padding byte."""
 
     def __init__(self, width, height, data):
         self.width, self.height, self.data = width, height, data
@@ -285,8 +293,15 @@ def output_folder():
     return folder
 
 
-def save_screen(name):
-    path = os.path.join(output_folder(), name + ".png")
+def output_path(what):
+    """A file in this scenario's own folder of the output folder."""
+    folder = os.path.join(output_folder(), _scenario)
+    os.makedirs(folder, exist_ok=True)
+    return os.path.join(folder, what)
+
+
+def save_screen(what):
+    path = output_path(what + ".png")
     try:
         if os.environ.get("WAYLAND_DISPLAY"):
             _weston_screenshot(path)
@@ -328,6 +343,8 @@ def main(name, scenario):
     global _scenario
     _scenario = name
     started = time.monotonic()
+    # A screenshot left by an earlier failure must not pass for this run's.
+    shutil.rmtree(os.path.join(output_folder(), name), ignore_errors=True)
     # The session's time limit (SIGTERM) fails the run like any check: reported with the
     # screen, and the programs ended.
     def limit_reached(*_):
@@ -336,12 +353,12 @@ def main(name, scenario):
     try:
         scenario()
     except Failure as failure:
-        shot = save_screen(name + "-failure")
+        shot = save_screen("failure")
         print(f"FAIL {name}: {failure}\n  screen: {shot}", file=sys.stderr)
         _print_logs()
         return 1
     except Exception:  # noqa: BLE001 - an unexpected error fails the run with its trace
-        shot = save_screen(name + "-failure")
+        shot = save_screen("failure")
         traceback.print_exc()
         print(f"FAIL {name}: unexpected error\n  screen: {shot}", file=sys.stderr)
         _print_logs()

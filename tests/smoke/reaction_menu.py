@@ -39,5 +39,5 @@ def run(kit, platform, width, height):
 
 if __name__ == "__main__":
     kit, platform, width, height = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-    sys.exit(desktop.main(f"reaction-menu-{platform}",
+    sys.exit(desktop.main(f"reaction-menu-{desktop.display_name(platform)}",
                           lambda: run(kit, platform, width, height)))

@@ -90,7 +90,7 @@ def check_single_square():
     rows = desktop.white_rows(image)
     expected = [(y, x0, x1, 2 * half) for y in range(y0, y1 + 1)]
     if rows != expected:
-        path = os.path.join(desktop.output_folder(), "reaction-scale-square.png")
+        path = desktop.output_path("square.png")
         image.save_png(path)
         raise Failure(
             f"one white square x {x0}-{x1}, y {y0}-{y1} ({2 * half} x {2 * half} device pixels "

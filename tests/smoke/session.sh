@@ -53,9 +53,10 @@ trap 'exit 130' INT
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# No desktop's own settings or caches leak in, and none are left behind.
+# No desktop's own settings or caches leak in, and none are left behind; nor temporary files.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-mkdir -p "$HOME"
+export TMPDIR=$work/tmp
+mkdir -p "$HOME" "$TMPDIR"
 
 unset DISPLAY WAYLAND_DISPLAY
 
