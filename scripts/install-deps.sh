@@ -10,7 +10,8 @@ packages=(
     clang libclang-rt-dev
     libxcb1-dev libxcb-xinput-dev libx11-dev libxtst-dev gnuplot-nox
     # smoke runs: locales, a desktop (window manager, D-Bus, AT-SPI + Python reader), Wayland
-    locales openbox dbus at-spi2-core python3-gi python3-pyatspi python3-xlib weston xwayland qt6-wayland
+    locales openbox dbus at-spi2-core python3-gi python3-pyatspi python3-xlib weston xwayland
+    qt6-wayland
 )
 
 missing=()

@@ -26,10 +26,10 @@ def run(kit, platform, width, height):
     window = desktop.find(app, pyatspi.ROLE_FILLER, "KAMT_Odruch")
     check(window is not None, "the test screen's window on the accessibility bus", "none")
     # Native Wayland tells no client where a window is, so only the size is compared there.
+    def covers(extents):
+        return extents[2:] == (width, height) and (platform == "wayland" or extents[:2] == (0, 0))
     size = wait_until(f"the test screen to cover the {width} x {height} output",
-                      lambda: desktop.extents(window),
-                      lambda e: e[2:] == (width, height) and (platform == "wayland" or e[:2] == (0, 0)),
-                      timeout=5)
+                      lambda: desktop.extents(window), covers, timeout=5)
     if platform == "xcb":
         desktop.key("Escape")
         status = desktop.wait_exit(program)

@@ -98,7 +98,8 @@ start_weston() {
         kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/weston.log" >&2 && exit 1; }
         sleep 0.05
     done
-    [ -S "$XDG_RUNTIME_DIR/wayland-kamt" ] || { echo "session.sh: weston did not start" >&2 && exit 1; }
+    [ -S "$XDG_RUNTIME_DIR/wayland-kamt" ] \
+        || { echo "session.sh: weston did not start" >&2 && exit 1; }
     export WAYLAND_DISPLAY=wayland-kamt
     if [ "$kind" = xwayland ]; then
         # Weston takes the first free X display and starts the X server on its first client.
