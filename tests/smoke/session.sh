@@ -32,7 +32,7 @@ work=$(mktemp -d /tmp/kamt-session.XXXXXX)
 chmod 700 "$work"
 pids=()
 cleanup() {
-    local pid
+    local pid i
     # The last started first: the bus and the window manager before the display they use.
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         pid=${pids[i]}
@@ -71,7 +71,8 @@ start_x11() {
         sleep 0.05
     done
     [ -s "$work/display" ] || { echo "session.sh: Xvfb did not start" >&2 && exit 1; }
-    export DISPLAY=:$(head -1 "$work/display")
+    DISPLAY=:$(head -1 "$work/display")
+    export DISPLAY
 
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
