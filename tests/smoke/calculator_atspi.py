@@ -44,7 +44,8 @@ def run(kit, platform):
         chosen = item(TESTS[test], pyatspi.ROLE_LIST_ITEM)
         if not chosen.getState().contains(pyatspi.STATE_SELECTED):
             desktop.press(chosen)
-        wait_until(f"{TESTS[test]!r} alone selected in the list", lambda: selected(window),
+        wait_until(f"{TESTS[test]!r} alone selected in the list after its action "
+                   f"{chosen.queryAction().getName(0)!r}", lambda: selected(window),
                    lambda names: names == [TESTS[test]], timeout=5)
         radio = item(GROUPS[group], pyatspi.ROLE_RADIO_BUTTON)
         desktop.press(radio)
