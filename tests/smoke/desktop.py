@@ -20,7 +20,7 @@ import zlib
 import pyatspi
 from Xlib import XK, X
 from Xlib import display as xdisplay
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 
 class Failure(Exception):
@@ -283,6 +283,42 @@ def white_rows(image):
             continue
         rows.append((y, first // 4, row.rfind(WHITE) // 4, row.count(WHITE)))
     return rows
+
+
+class Drawing:
+    """Tells when something is drawn over a point of the screen (the X server's Damage extension
+    on the root window, which sees every window's drawing): for changes too quick to be seen
+    between two reads of the pixels, such as a square erased and drawn again at once."""
+
+    def __init__(self):
+        display = _connection()
+        display.damage_query_version()
+        _root().damage_create(damage.DamageReportRawRectangles)
+        display.sync()
+
+    @staticmethod
+    def forget():
+        """Drops what was drawn so far."""
+        display = _connection()
+        while display.pending_events():
+            display.next_event()
+
+    @staticmethod
+    def wait_over(x, y, what, timeout=5.0):
+        display = _connection()
+        deadline = time.monotonic() + timeout
+        while True:
+            while display.pending_events():
+                event = display.next_event()
+                # python-xlib gives each connection its own copy of an extension's event class.
+                if type(event).__name__ == "DamageNotify":
+                    a = event.area
+                    if a.x <= x < a.x + a.width and a.y <= y < a.y + a.height:
+                        return
+            if time.monotonic() > deadline:
+                raise Failure(f"expected {what} within {timeout:g} s\n"
+                              f"  read: nothing drawn over ({x}, {y})")
+            time.sleep(0.002)
 
 
 # --- Running a scenario --------------------------------------------------------------------

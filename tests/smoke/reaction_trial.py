@@ -100,6 +100,7 @@ def check_single_square():
 
 def run(kit, lang, scale):
     separator = separator_of(lang)
+    drawing = desktop.Drawing()
     folder = desktop.kit_copy(kit, DANE)
     extra = {"QT_SCALE_FACTOR": scale} if scale else {}
     program = desktop.start(os.path.join(folder, "KAMT_Odruch"),
@@ -121,17 +122,19 @@ def run(kit, lang, scale):
     key("space")
 
     width, height = desktop.screen_size()
+    centre = (width // 2, height // 2)
     for signal in range(1, SIGNALS + 1):
         wait_until(f"signal {signal}'s white square at the screen's centre",
-                   lambda: desktop.is_white(width // 2, height // 2), timeout=10, interval=0.002)
+                   lambda: desktop.is_white(*centre), timeout=10, interval=0.002)
         if signal == 1 and scale:
             time.sleep(0.1)  # whatever else draws has drawn by then
             check_single_square()
         time.sleep(ANSWER_AFTER)
+        drawing.forget()
         key("space")
-        # The next square follows at once (no delay): give the program the time to take this
-        # key and erase the square, so that the same square is not answered twice.
-        time.sleep(0.2)
+        # Without a delay the next square follows the erased one within a millisecond, which
+        # no read of the pixels would see: the erasing itself says that the answer was taken.
+        drawing.wait_over(*centre, f"signal {signal}'s square to be erased after the answer")
 
     report = wait_until("the report in the memo", memo,
                         lambda text: text.startswith("REAKCJA PROSTA"), timeout=10)
