@@ -38,6 +38,17 @@ def box(app):
     return None
 
 
+def focused_button(app):
+    """The name of the button that has the keyboard focus in an active window, or None."""
+    for window in app:
+        if window is None or not window.getState().contains(pyatspi.STATE_ACTIVE):
+            continue
+        for button in desktop.find_all(window, pyatspi.ROLE_PUSH_BUTTON):
+            if button.getState().contains(pyatspi.STATE_FOCUSED):
+                return button.name
+    return None
+
+
 def selected(window):
     """The names of the list's selected items, as a screen reader tells them."""
     return [entry.name for entry in desktop.find_all(window, pyatspi.ROLE_LIST_ITEM)
@@ -89,6 +100,9 @@ def run(kit):
         if (caption, shown) != ("Information", [expected]):
             raise Failure(f"after {typed!r} with {TESTS[test]!r} and {GROUPS[group]!r}, a box "
                           f"'Information' reading {expected!r}\n  read {caption!r}: {shown!r}")
+        # The window manager hands the new box the keyboard a moment after it appears.
+        wait_until("the box's OK button to have the focus", lambda: focused_button(app),
+                   lambda name: name == "OK", timeout=5)
         key("Return")  # OK closes the box; the edit takes the focus back
         wait_until("the box to close", lambda: box(app), lambda read: read is None, timeout=5)
         wait_until("the edit focused again", lambda: edit.getState().contains(
