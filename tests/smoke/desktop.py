@@ -260,10 +260,16 @@ def grab(x=0, y=0, width=None, height=None):
     root = _root()
     if width is None:
         width, height = screen_size()
+    # In strips: python-xlib takes in one large reply many times slower than a few small ones
+    # (a whole 1024 x 768 screen: about 0.2 s, and more on a busy machine, against 0.02 s).
     # Only the 24 colour planes: the padding byte of each 32-bit pixel then reads 0, so a white
     # pixel is exactly ff ff ff 00 in memory and can only match at a pixel's start.
-    reply = root.get_image(x, y, width, height, X.ZPixmap, 0x00FFFFFF)
-    return Image(width, height, bytes(reply.data))
+    strip = max(1, 65536 // width)
+    data = bytearray()
+    for top in range(y, y + height, strip):
+        rows = min(strip, y + height - top)
+        data += root.get_image(x, top, width, rows, X.ZPixmap, 0x00FFFFFF).data
+    return Image(width, height, bytes(data))
 
 
 WHITE = b"\xff\xff\xff\x00"

@@ -60,8 +60,7 @@ def run(kit):
                             desktop.program_environment("pl_PL.UTF-8"))
     app = desktop.application("NormyKAMT")
     window = wait_until("the window 'Kalkulator KAMT'",
-                        lambda: pyatspi.findDescendant(
-                            app, lambda a: a is not None and a.name == "Kalkulator KAMT"),
+                        lambda: desktop.find(app, pyatspi.ROLE_FILLER, "Kalkulator KAMT"),
                         lambda w: w is not None)
     edit = wait_until("the result edit, focused", lambda: desktop.find(window, pyatspi.ROLE_TEXT),
                       lambda e: e is not None and e.getState().contains(pyatspi.STATE_FOCUSED))

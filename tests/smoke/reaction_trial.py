@@ -3,9 +3,9 @@ squares answered with the space bar, the report read back as a screen reader rea
 out of the report, the sub-menu and the program.
 
 Usage: reaction_trial.py KIT_FOLDER LANG [--scale N]
-With --scale the program runs at QT_SCALE_FACTOR=N and the first square is checked on the
-screen's pixels: one filled white square of the size and place the screen's size in device
-pixels gives, and no other white pixel.
+The first square is checked on the screen's pixels: one filled white square of the size and
+place the screen's size in device pixels gives, and no other white pixel. With --scale the
+program runs at QT_SCALE_FACTOR=N.
 """
 
 import argparse
@@ -18,12 +18,17 @@ import pyatspi
 
 import desktop
 from desktop import Failure, check, key, wait_until
+from reaction_menu import MAIN_MENU
 
 # Squares without delays keep the run short; only the trial's section is read.
 DANE = "DaneReakcjaProstaProba:\nDATA 0, 0, 0, 0, 0\n"
 SIGNALS = 5
-# How long after seeing a square the answer is pressed: every recorded time is at least this.
+SIMPLE_MENU = ("Reakcja prosta\n\n1 Test właściwy - 11 imp. (max 12)\n2 Test próbny   -  5 imp.\n"
+               "3 Zmiana liczby sygnałów\n \nWybierz numer ... lub [Esc] ")
+# How long after seeing a square the answer is pressed: every recorded time is at least this,
+# less what the clock may miss on a busy machine (one run on two shared cores recorded 56 ms).
 ANSWER_AFTER = 0.06
+CLOCK_SLACK_MS = 10
 
 
 def separator_of(lang):
@@ -59,13 +64,16 @@ def check_report(report, separator):
     times = [milliseconds(line.split(">")[1], separator) for line in lines[5:5 + SIGNALS]]
     mean = milliseconds(lines[6 + SIGNALS].rsplit(" ", 1)[1], separator)
     trimmed = milliseconds(lines[8 + SIGNALS].rsplit(" ", 1)[1], separator)
-    check(all(t >= ANSWER_AFTER * 1000 - 1 for t in times),
-          f"every time at least {ANSWER_AFTER * 1000:.0f} ms (the answer came that late)",
+    least = ANSWER_AFTER * 1000 - CLOCK_SLACK_MS
+    check(all(t >= least for t in times),
+          f"every time at least {least:.0f} ms (the answer came {ANSWER_AFTER * 1000:.0f} ms "
+          "after the square was seen)",
           f"{times} ms")
     check(mean == sum(times) // SIGNALS, f"the mean {sum(times) // SIGNALS} ms of {times}",
           f"{mean} ms")
     inner = (sum(times) - max(times) - min(times)) // (SIGNALS - 2)
     check(trimmed == inner, f"the mean without extremes {inner} ms of {times}", f"{trimmed} ms")
+    print(f"recorded {times} ms, means {mean} and {trimmed} ms")
 
 
 def describe_white(rows):
@@ -110,13 +118,13 @@ def run(kit, lang, scale):
     def memo():
         return desktop.text(desktop.find(app, pyatspi.ROLE_TEXT, showing=True))
 
-    def wait_memo(what, starts):
-        return wait_until(f"the memo to show {what} (starting {starts!r})", memo,
-                          lambda text: text.startswith(starts), timeout=10)
+    def wait_memo(what, shown):
+        return wait_until(f"the memo to show {what}: {shown!r}", memo,
+                          lambda text: text == shown, timeout=10)
 
-    wait_memo("the main menu", "KAMT Odruch")
+    wait_memo("the main menu", MAIN_MENU)
     key("1")
-    wait_memo("the simple reaction menu", "Reakcja prosta")
+    wait_memo("the simple reaction menu", SIMPLE_MENU)
     key("2")
     wait_until("the start prompt", memo, lambda text: text.strip() == "Start -> dowolny klawisz")
     key("space")
@@ -126,8 +134,8 @@ def run(kit, lang, scale):
     for signal in range(1, SIGNALS + 1):
         wait_until(f"signal {signal}'s white square at the screen's centre",
                    lambda: desktop.is_white(*centre), timeout=10, interval=0.002)
-        if signal == 1 and scale:
-            time.sleep(0.1)  # whatever else draws has drawn by then
+        if signal == 1:
+            time.sleep(0.05)  # whatever else draws has drawn by then
             check_single_square()
         time.sleep(ANSWER_AFTER)
         drawing.forget()
@@ -141,9 +149,9 @@ def run(kit, lang, scale):
     check_report(report, separator)
 
     key("Escape")
-    wait_memo("the simple reaction menu after Esc", "Reakcja prosta")
+    wait_memo("the simple reaction menu after Esc", SIMPLE_MENU)
     key("Escape")
-    wait_memo("the main menu after Esc", "KAMT Odruch")
+    wait_memo("the main menu after Esc", MAIN_MENU)
     key("Escape")
     status = desktop.wait_exit(program)
     check(status == 0, "the program to end with status 0 after Esc in the main menu", status)
