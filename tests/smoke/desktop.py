@@ -220,6 +220,34 @@ def _root():
     return _connection().screen().root
 
 
+_surface = None
+
+
+def _drawable():
+    """Where the screen's pixels are read: the root window, or the window chosen by
+    read_screen_from."""
+    return _surface or _root()
+
+
+def read_screen_from(window_name):
+    """Reads the pixels from the shown X window of that name that is as large as the screen.
+    Through XWayland the root window holds no picture (Weston composes the windows), so a
+    full-screen window is the screen there."""
+    width, height = screen_size()
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{window_name}$"],
+                           capture_output=True, text=True).stdout.split()
+    sizes = []
+    for number in found:
+        window = _connection().create_resource_object("window", int(number))
+        geometry = window.get_geometry()
+        sizes.append((geometry.width, geometry.height))
+        if sizes[-1] == (width, height):
+            global _surface
+            _surface = window
+            return
+    raise Failure(f"a shown window {window_name!r} of {width} x {height}\n  read sizes {sizes}")
+
+
 def screen_size():
     geometry = _root().get_geometry()
     return geometry.width, geometry.height
@@ -257,7 +285,7 @@ class Image:
 
 
 def grab(x=0, y=0, width=None, height=None):
-    root = _root()
+    root = _drawable()
     if width is None:
         width, height = screen_size()
     # In strips: python-xlib takes in one large reply many times slower than a few small ones
@@ -293,13 +321,14 @@ def white_rows(image):
 
 class Drawing:
     """Tells when something is drawn over a point of the screen (the X server's Damage extension
-    on the root window, which sees every window's drawing): for changes too quick to be seen
-    between two reads of the pixels, such as a square erased and drawn again at once."""
+    on the root window, which sees every window's drawing, or on the window the screen is read
+    from): for changes too quick to be seen between two reads of the pixels, such as a square
+    erased and drawn again at once."""
 
     def __init__(self):
         display = _connection()
         display.damage_query_version()
-        _root().damage_create(damage.DamageReportRawRectangles)
+        _drawable().damage_create(damage.DamageReportRawRectangles)
         display.sync()
 
     @staticmethod

@@ -108,7 +108,6 @@ def check_single_square():
 
 def run(kit, lang, scale):
     separator = separator_of(lang)
-    drawing = desktop.Drawing()
     folder = desktop.kit_copy(kit, DANE)
     extra = {"QT_SCALE_FACTOR": scale} if scale else {}
     program = desktop.start(os.path.join(folder, "KAMT_Odruch"),
@@ -123,6 +122,9 @@ def run(kit, lang, scale):
                           lambda text: text == shown, timeout=10)
 
     wait_memo("the main menu", MAIN_MENU)
+    if os.environ.get("WAYLAND_DISPLAY"):
+        desktop.read_screen_from("KAMT_Odruch")
+    drawing = desktop.Drawing()
     key("1")
     wait_memo("the simple reaction menu", SIMPLE_MENU)
     key("2")
@@ -164,6 +166,8 @@ def main():
     parser.add_argument("--scale", type=int)
     args = parser.parse_args()
     name = f"reaction-{args.lang.split('.')[0]}" + (f"-scale{args.scale}" if args.scale else "")
+    if desktop.display_name("xcb") == "xwayland":
+        name += "-xwayland"
     return desktop.main(name, lambda: run(args.kit, args.lang, args.scale))
 
 
