@@ -47,7 +47,13 @@ def run(kit):
     key("space")
 
     calculator = desktop.application("NormyKAMT")
-    desktop.adopt(calculator.get_process_id())
+    pid = calculator.get_process_id()
+    desktop.adopt(pid)
+    # The kit's own program, started as a process of its own.
+    program = os.path.realpath(os.path.join(kit, "NormyKAMT"))
+    check(pid != launcher.pid and os.path.realpath(f"/proc/{pid}/exe") == program,
+          f"the calculator to run as {program} in a process of its own",
+          f"process {pid} ({os.path.realpath(f'/proc/{pid}/exe')}), launcher {launcher.pid}")
     wait_until("the window 'Kalkulator KAMT' on the screen",
                lambda: x_windows_named("Kalkulator KAMT"), timeout=10)
     check(launcher.poll() is None, "the launcher to stay open beside the calculator",
