@@ -38,9 +38,10 @@ cleanup() {
         pid=${pids[i]}
         kill "$pid" 2>/dev/null || true
     done
+    # Only what is still there after 2.5 s is killed outright, so that no number is reused.
     for pid in "${pids[@]}"; do
         for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
+            kill -0 "$pid" 2>/dev/null || continue 2
             sleep 0.05
         done
         kill -9 "$pid" 2>/dev/null || true
