@@ -90,7 +90,7 @@ def start(path, env, cwd=None):
 
 def adopt(pid):
     """A program started by one of ours (detached) is ended with ours."""
-    _started.append(pid)
+    _started.append((pid, os.path.realpath(f"/proc/{pid}/exe")))
 
 
 def wait_exit(process, timeout=10.0):
@@ -103,11 +103,11 @@ def wait_exit(process, timeout=10.0):
 
 def end_all():
     for entry in _started:
-        if isinstance(entry, int):
-            try:
-                os.kill(entry, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        if isinstance(entry, tuple):
+            pid, program = entry
+            # Only while the number still belongs to that program.
+            if os.path.realpath(f"/proc/{pid}/exe") == program:
+                os.kill(pid, signal.SIGKILL)
         elif entry.poll() is None:
             entry.kill()
             entry.wait()
