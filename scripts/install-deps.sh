@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-dev
     libxcb1-dev libxcb-xinput-dev libx11-dev libxtst-dev gnuplot-nox
     locales
+    # smoke runs: a desktop (window manager, D-Bus, AT-SPI + Python reader), Weston, XWayland
+    openbox dbus at-spi2-core python3-gi python3-pyatspi python3-xlib weston xwayland qt6-wayland
 )
 
 sudo=""
