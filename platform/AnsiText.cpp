@@ -36,7 +36,7 @@ AnsiEncoding ansiEncodingOf(QByteArray bytes)
 {
     truncateAtZero(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    utf8.decode(bytes);
+    const QString decoded = utf8.decode(bytes); // decode() converts only when its result is used
     return utf8.hasError() ? AnsiEncoding::Windows1250 : AnsiEncoding::Utf8;
 }
 

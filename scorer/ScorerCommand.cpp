@@ -162,10 +162,10 @@ int runScorer(const QStringList& arguments, QIODevice& standardInput, QIODevice&
             && sameFile(options.input, options.output))
             throw Error(QStringLiteral("-o %1 to plik wejściowy; podaj inny plik wynikowy")
                             .arg(nativeName(options.output)));
+        const QByteArray input = readInput(options.input, standardInput);
         if (options.input != StandardStream)
             source = nativeName(options.input) + QStringLiteral(": ");
-
-        const ScoredSheet sheet = scoreSheet(readInput(options.input, standardInput));
+        const ScoredSheet sheet = scoreSheet(input);
         for (const QString& refusal : sheet.refusals)
             say(standardError, source + refusal);
         writeOutput(options.output, sheet.bytes, standardOutput);

@@ -6,7 +6,6 @@
 #include "FloatConvert.h"
 #include "NormScorer.h"
 #include "NormTable.h"
-#include "NumberFormat.h"
 #include "SheetColumns.h"
 
 #include <cmath>
@@ -90,6 +89,13 @@ std::optional<float> rawResultOf(const QString& cell)
     if (const std::optional<float> value = tryStrToFloat(cell, u','))
         return value;
     return tryStrToFloat(cell, u'.');
+}
+
+// A number of seconds for a message; QString::number, unlike the C library, ignores the
+// process locale.
+QString seconds(double value, QChar decimal)
+{
+    return QString::number(value, 'g', 15).replace(u'.', decimal);
 }
 
 bool isEmptyCell(const QString& text)
@@ -214,7 +220,7 @@ private:
             const QChar decimal = m_separator == u';' ? u',' : u'.';
             refuse(row, column,
                 QStringLiteral("\"%1\" to chyba milisekundy; czas reakcji wpisz w sekundach (%2)")
-                    .arg(cell, formatGeneral(double(*rawResult) / 1000, decimal)));
+                    .arg(cell, seconds(double(*rawResult) / 1000, decimal)));
             return std::nullopt;
         }
         if (!ageGroup)
