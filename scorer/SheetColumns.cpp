@@ -35,9 +35,12 @@ QString foldName(const QString& name)
     for (const QChar c : name.normalized(QString::NormalizationForm_D)) {
         if (c.isSpace() || c.isMark())
             continue;
-        // Ł does not decompose into L and a mark.
+        // Ł does not decompose into L and a mark; a spreadsheet's autocorrection turns " - "
+        // into a dash.
         if (c == u'ł' || c == u'Ł')
             folded += u'l';
+        else if (c.category() == QChar::Punctuation_Dash || c == u'\u2212')
+            folded += u'-';
         else
             folded += c.toLower();
     }

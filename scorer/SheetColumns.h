@@ -8,7 +8,8 @@
 // The columns of a results sheet the scorer reads, found by their header names.
 
 // A header name as it is compared: lower case, without Polish letters or other accents, without
-// blanks ("Podzielność  Uwagi" and "podzielnosc uwagi" both give "podzielnoscuwagi").
+// blanks, every dash a hyphen ("Podzielność  Uwagi" and "podzielnosc uwagi" both give
+// "podzielnoscuwagi").
 QString foldName(const QString& name);
 
 struct SheetColumns

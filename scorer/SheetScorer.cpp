@@ -8,6 +8,7 @@
 #include "NormTable.h"
 #include "SheetColumns.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -17,21 +18,7 @@ const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 const QString PointsSuffix = QStringLiteral(" pkt");
 constexpr int OldestAge = 120;
 
-struct AgeGroup
-{
-    int value;
-    QString caption;
-};
-
-const QList<AgeGroup>& ageGroups()
-{
-    static const QList<AgeGroup> groups {
-        { AgeGroup12, QStringLiteral("12 lat i młodsi") },
-        { AgeGroup14, QStringLiteral("13, 14 i 15 lat") },
-        { AgeGroup16, QStringLiteral("16 lat i starsi") },
-    };
-    return groups;
-}
+constexpr std::array<int, 3> AgeGroups { AgeGroup12, AgeGroup14, AgeGroup16 };
 
 // The header line decides: the separator under which it names more of the scorer's columns, then
 // the one that splits it into more fields; ';' where both agree.
@@ -75,20 +62,21 @@ std::optional<int> ageGroupOf(const QString& cell)
             return std::nullopt;
         return years <= 12 ? AgeGroup12 : years <= 15 ? AgeGroup14 : AgeGroup16;
     }
-    for (const AgeGroup& group : ageGroups()) {
-        if (foldName(text) == foldName(group.caption))
-            return group.value;
+    for (const int group : AgeGroups) {
+        if (foldName(text) == foldName(ageGroupCaption(group)))
+            return group;
     }
     return std::nullopt;
 }
 
 // A raw result with a decimal comma or point, read and rounded as the calculator reads what is
-// typed into it.
+// typed into it. A spreadsheet cell may also carry tabs or no-break spaces around the number.
 std::optional<float> rawResultOf(const QString& cell)
 {
-    if (const std::optional<float> value = tryStrToFloat(cell, u','))
+    const QString number = cell.trimmed();
+    if (const std::optional<float> value = tryStrToFloat(number, u','))
         return value;
-    return tryStrToFloat(cell, u'.');
+    return tryStrToFloat(number, u'.');
 }
 
 // A number of seconds for a message; QString::number, unlike the C library, ignores the
@@ -191,8 +179,8 @@ private:
                 QStringLiteral("brak wieku; wyniki tego wiersza nie są liczone"));
         } else {
             QStringList captions;
-            for (const AgeGroup& known : ageGroups())
-                captions << known.caption;
+            for (const int group : AgeGroups)
+                captions << ageGroupCaption(group);
             refuse(row, m_columns.age,
                 QStringLiteral("\"%1\" nie jest wiekiem w latach (1 do %2) ani grupą wiekową "
                                "(\"%3\"); wyniki tego wiersza nie są liczone")

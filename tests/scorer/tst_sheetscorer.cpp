@@ -72,6 +72,11 @@ private slots:
                        "podzielnosc  uwagi pkt",
                    "6b;16;0,25;5;98;5" })
             << QStringList {};
+        QTest::newRow("dash of autocorrection, blanks of a spreadsheet cell")
+            << lines({ "Wiek;Orientacja – postrzeganie", "16;\t86\u00a0" })
+            << lines({ "Wiek;Orientacja – postrzeganie;Orientacja – postrzeganie pkt",
+                   "16;\t86\u00a0;5" })
+            << QStringList {};
         QTest::newRow("age group captions, any case")
             << lines({ "Wiek;Piórkowski", "12 lat i młodsi;76", "13, 14 I 15 LAT;76",
                    "16 lat i starsi;76", "16 lat i starsi ;87,5" })
