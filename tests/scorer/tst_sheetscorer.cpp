@@ -239,25 +239,29 @@ private slots:
     void scoresTheSameUnderAPolishLocale()
     {
         const QByteArray input
-            = lines({ "Wiek;Reakcja prosta;Krzyżowy", "12;0,25;96,5", "12;0.25;96.5" });
-        const QByteArray expected = scoreSheet(input).bytes;
+            = lines({ "Wiek;Reakcja prosta;Krzyżowy", "12;0,25;96,5", "12;0.25;96.5", "12;250;" });
+        const ScoredSheet expected = scoreSheet(input);
         const std::string previous = std::setlocale(LC_ALL, nullptr);
-        qputenv("LANG", "pl_PL.UTF-8");
+        const QByteArray previousLanguage = qgetenv("LC_ALL");
         qputenv("LC_ALL", "pl_PL.UTF-8");
         int argc = 1;
         char name[] = "tst_sheetscorer";
         char* argv[] = { name, nullptr };
+        ScoredSheet sheet;
         {
             QCoreApplication app(argc, argv);
-            if (!std::setlocale(LC_NUMERIC, "pl_PL.UTF-8")
-                && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-                qInfo("no locale with a decimal comma here: scored under the C locale");
-            const ScoredSheet sheet = scoreSheet(input);
-            std::setlocale(LC_ALL, previous.c_str());
-            QCOMPARE(sheet.bytes, expected);
-            QVERIFY(sheet.bytes.contains("12;0,25;4;96,5;5"));
-            QVERIFY(sheet.bytes.contains("12;0.25;4;96.5;5"));
+            if (std::localeconv()->decimal_point != QByteArray(","))
+                qInfo("no Polish locale here: scored under the C library's default");
+            sheet = scoreSheet(input);
         }
+        std::setlocale(LC_ALL, previous.c_str());
+        qputenv("LC_ALL", previousLanguage);
+
+        QCOMPARE(sheet.bytes, expected.bytes);
+        QCOMPARE(sheet.refusals, expected.refusals);
+        QVERIFY(sheet.bytes.contains("12;0,25;4;96,5;5"));
+        QVERIFY(sheet.bytes.contains("12;0.25;4;96.5;5"));
+        QVERIFY(sheet.refusals.value(0).endsWith(QStringLiteral("(0,25)")));
     }
 };
 
