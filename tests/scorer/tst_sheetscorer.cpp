@@ -52,6 +52,15 @@ private slots:
             << lines({ "Wiek,Reakcja złożona", "13,\"0,36\"" }, "\n")
             << lines({ "Wiek,Reakcja złożona,Reakcja złożona pkt", "13,\"0,36\",5" }, "\n")
             << QStringList {};
+        QTest::newRow("semicolons with a comma in a header name")
+            << lines({ "Nazwisko, imię;Wiek;Krzyżowy", "Nowak, Jan;12;96" })
+            << lines({ "Nazwisko, imię;Wiek;Krzyżowy;Krzyżowy pkt", "Nowak, Jan;12;96;5" })
+            << QStringList {};
+        QTest::newRow("commas with a quoted semicolon in a header name")
+            << lines({ "\"Nazwisko; imię\",Wiek,Krzyżowy", "\"Nowak; Jan\",12,96" }, "\n")
+            << lines({ "\"Nazwisko; imię\",Wiek,Krzyżowy,Krzyżowy pkt", "\"Nowak; Jan\",12,96,5" },
+                   "\n")
+            << QStringList {};
         QTest::newRow("BOM kept, no final line end")
             << Bom + "Wiek;Piórkowski\r\n16;56" << Bom + "Wiek;Piórkowski;Piórkowski pkt\r\n16;56;5"
             << QStringList {};
