@@ -11,3 +11,10 @@ install(CODE "
     set(KAMT_INSTALL_DIR \"${KAMT_INSTALL_DIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KitDesktopEntry.cmake)
+
+# The command-line scorer is also reached from the shell, where its manual page is found.
+install(CODE "
+    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(MAKE_DIRECTORY \"\${bin}\")
+    file(CREATE_LINK ../${KAMT_INSTALL_DIR}/kamt-punkty \"\${bin}/kamt-punkty\" SYMBOLIC)
+")
