@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The timing benchmark: recorded against true reaction times, and processor use while waiting,
 # for this program and an emulation of the old design, on a private X server.
-# Usage: bench-timing.sh [real trials] [old trials]   (defaults 1001 and 407)
+# Usage: bench-timing.sh [real trials] [old trials] [a11y trials]   (defaults 1001, 407, 1001)
+# "a11y" is the program with the desktop's accessibility bridge on, on a session bus of its own
+# (the AT-SPI bus and registry start on the first request, as on a desktop), with a listener of
+# accessibility events standing for the screen reader that makes the bridge hold keys back.
 # Writes build-bench/timing/timing.txt, errors-*.dat and timing-histogram.png.
 # The root window is white, so that the probe sees the black window appear.
 # Leave the machine otherwise idle while it runs: it measures time.
@@ -12,6 +15,7 @@ bash scripts/build.sh build-bench -DKAMT_BENCH=ON
 
 out=$PWD/build-bench/timing
 mkdir -p "$out"
+rm -f "$out"/errors-*.dat
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 -wr -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb=$!
@@ -21,7 +25,15 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-DISPLAY=$display LC_ALL=C.UTF-8 build-bench/bench/timing_probe build-bench/bench "$out" \
-    "${1:-1001}" "${2:-407}"
-gnuplot -e "dir='$out'" bench/timing/histogram.gp
-echo "Written: $out/timing.txt, $out/timing-histogram.png"
+DISPLAY=$display LC_ALL=C.UTF-8 dbus-run-session -- bash -c '
+    /usr/bin/python3 bench/timing/a11y_listener.py & listener=$!
+    trap "kill $listener" EXIT
+    build-bench/bench/timing_probe "$@"' probe build-bench/bench "$out" "${1:-1001}" "${2:-407}" \
+    "${3:-1001}"
+# The histogram sets this program beside the old design: only when both were measured.
+if [ -s "$out/errors-real.dat" ] && [ -s "$out/errors-old.dat" ]; then
+    gnuplot -e "dir='$out'" bench/timing/histogram.gp
+    echo "Written: $out/timing.txt, $out/timing-histogram.png"
+else
+    echo "Written: $out/timing.txt"
+fi

@@ -79,15 +79,18 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || (args[1] != QLatin1String("real") && args[1] != QLatin1String("old"))) {
-        std::fprintf(stderr, "usage: odruch_bench real|old <data folder>\n");
+    // "a11y" is the program itself, started with the accessibility bridge on.
+    const QStringList variants { QStringLiteral("real"), QStringLiteral("a11y"),
+        QStringLiteral("old") };
+    if (args.size() != 3 || !variants.contains(args[1])) {
+        std::fprintf(stderr, "usage: odruch_bench real|a11y|old <data folder>\n");
         return 2;
     }
     std::unique_ptr<Clock> clock;
-    if (args[1] == QLatin1String("real"))
-        clock = std::make_unique<SystemClock>();
-    else
+    if (args[1] == QLatin1String("old"))
         clock = std::make_unique<OldDesignClock>();
+    else
+        clock = std::make_unique<SystemClock>();
     TfrmTest frmTest(*clock, nullptr, args[2]);
     new ReportWriter(frmTest.memWynik);
     if (qEnvironmentVariableIsSet("BENCH_TRACE"))

@@ -231,6 +231,13 @@ public:
     {
         m_process.setProgram(QDir(benchDir).filePath(QStringLiteral("odruch_bench")));
         m_process.setArguments({ variant, benchDir });
+        // As a screen reader or an on-screen keyboard turns it on: Qt then offers every key to
+        // the accessibility registry first and hands the window a copy without the server's time.
+        if (variant == QLatin1String("a11y")) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), "1");
+            m_process.setProcessEnvironment(environment);
+        }
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (!m_process.waitForStarted())
@@ -571,10 +578,10 @@ QString report(const QList<Variant>& variants, const QList<double>& bareLags)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5 && argc != 6) {
+    if (argc != 6 && argc != 7) {
         std::fprintf(stderr,
             "usage: timing_probe <bench folder> <output folder> <real trials> "
-            "<old trials> [bare-client presses]\n");
+            "<old trials> <a11y trials> [bare-client presses]\n");
         return 2;
     }
     // The bare client reads its own connection on a thread of its own.
@@ -584,14 +591,17 @@ int main(int argc, char* argv[])
         const QString outDir = QString::fromLocal8Bit(argv[2]);
         Variant real { QStringLiteral("real"), std::atoi(argv[3]), {}, {}, {}, {} };
         Variant old { QStringLiteral("old"), std::atoi(argv[4]), {}, {}, {}, {} };
+        Variant a11y { QStringLiteral("a11y"), std::atoi(argv[5]), {}, {}, {}, {} };
         const QList<double> bareLags
-            = probe.bareClientKeyLags(argc == 6 ? std::atoi(argv[5]) : 200);
+            = probe.bareClientKeyLags(argc == 7 ? std::atoi(argv[6]) : 200);
         std::fprintf(stderr, "bare client: %lld presses\n", qlonglong(bareLags.size()));
         // The two designs take turns, so that both meet the same machine at the same time.
         bool first = true;
-        while (real.errors.size() < real.trialsWanted || old.errors.size() < old.trialsWanted) {
-            for (Variant* v : { &real, &old }) {
-                if (first || v->errors.size() < v->trialsWanted) {
+        const QList<Variant*> variants { &real, &a11y, &old };
+        const auto wanting = [](const Variant* v) { return v->errors.size() < v->trialsWanted; };
+        while (std::any_of(variants.begin(), variants.end(), wanting)) {
+            for (Variant* v : variants) {
+                if ((first && v->trialsWanted > 0) || wanting(v)) {
                     probe.launch(*v, first, first ? 1 : RunsPerLaunch);
                     std::fprintf(stderr, "%s: %lld trials\n", qPrintable(v->name),
                         qlonglong(v->errors.size()));
@@ -599,14 +609,18 @@ int main(int argc, char* argv[])
             }
             first = false;
         }
-        const QString text = report({ real, old }, bareLags);
+        QList<Variant> measured;
+        for (const Variant* v : variants)
+            if (v->trialsWanted > 0)
+                measured << *v;
+        const QString text = report(measured, bareLags);
         std::printf("%s", qPrintable(text));
         QFile file(QDir(outDir).filePath(QStringLiteral("timing.txt")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
             fail(QStringLiteral("cannot write ") + file.fileName());
         file.write(text.toUtf8());
-        writeErrors(real, outDir);
-        writeErrors(old, outDir);
+        for (const Variant& v : measured)
+            writeErrors(v, outDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "timing_probe: %s\n", e.what());
         return 1;

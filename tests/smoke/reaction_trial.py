@@ -73,7 +73,7 @@ def check_report(report, separator):
           f"{mean} ms")
     inner = (sum(times) - max(times) - min(times)) // (SIGNALS - 2)
     check(trimmed == inner, f"the mean without extremes {inner} ms of {times}", f"{trimmed} ms")
-    print(f"recorded {times} ms, means {mean} and {trimmed} ms")
+    print("the report as read from the window:\n    " + "\n    ".join(lines))
 
 
 def describe_white(rows):
