@@ -1,10 +1,48 @@
 # Installs the kit folder as it was built (all programs, dane.txt, Omowienie.html, Film/) to
-# <prefix>/lib/kamt, and a desktop entry with its icon that starts the launcher from there.
+# <prefix>/lib/kamt, the command kamt that starts its launcher, a desktop entry with its icon,
+# the AppStream metainfo, a manual page and the documents.
 
 set(KAMT_INSTALL_DIR lib/kamt)
+set(KAMT_METAINFO example.c_seed_25813e99.kamt.metainfo.xml)
+set(KAMT_STAGE ${CMAKE_BINARY_DIR}/package)
+
+# The changelog and the metainfo name the release; both must name this one.
+foreach(file changelog ${KAMT_METAINFO})
+    file(READ ${PROJECT_SOURCE_DIR}/kit/${file} text)
+    if(NOT text MATCHES "\\(${PROJECT_VERSION}\\)|version=\"${PROJECT_VERSION}\"")
+        message(FATAL_ERROR "kit/${file} has no entry for version ${PROJECT_VERSION}")
+    endif()
+endforeach()
 
 install(DIRECTORY ${KAMT_KIT_DIR}/ DESTINATION ${KAMT_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
+
+# bin/kamt is a relative link, so that the install stays relocatable. The launcher finds its
+# siblings all the same: Qt takes the program's folder from /proc/self/exe, the link resolved.
+file(MAKE_DIRECTORY ${KAMT_STAGE})
+file(CREATE_LINK ../${KAMT_INSTALL_DIR}/Start ${KAMT_STAGE}/kamt SYMBOLIC)
+install(FILES ${KAMT_STAGE}/kamt DESTINATION bin)
+
 install(FILES ${PROJECT_SOURCE_DIR}/kit/kamt.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/kit/${KAMT_METAINFO} DESTINATION share/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/kit/Omowienie.html
+    ${PROJECT_SOURCE_DIR}/kit/copyright DESTINATION share/doc/kamt)
+
+# The manual page and the changelog are installed compressed, as Debian wants them; -n keeps
+# the build's time out of the file, so the same sources give the same bytes.
+install(CODE "
+    foreach(pair \"kit/kamt.1;kamt.1.gz\" \"kit/changelog;changelog.gz\")
+        list(GET pair 0 source)
+        list(GET pair 1 target)
+        execute_process(COMMAND gzip -9 -n -c \"${PROJECT_SOURCE_DIR}/\${source}\"
+            OUTPUT_FILE \"${KAMT_STAGE}/\${target}\" RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR \"gzip \${source}: \${status}\")
+        endif()
+    endforeach()
+")
+install(FILES ${KAMT_STAGE}/kamt.1.gz DESTINATION share/man/man1)
+install(FILES ${KAMT_STAGE}/changelog.gz DESTINATION share/doc/kamt)
+
 install(CODE "
     set(KAMT_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/kit/kamt.desktop.in\")
     set(KAMT_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/kamt.desktop\")
