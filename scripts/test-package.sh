@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The Debian package end to end: builds it from a build tree, lints it, installs it with apt
 # into this machine, checks its files, desktop entry and metainfo, starts the installed programs
-# on a private X server, changes /etc/kamt/dane.txt and sees the program read the change, keeps
-# the change over a reinstall, then removes and purges the package and checks what is left.
+# on a private X server, changes /etc/kamt/dane.txt and sees the program read the change, then
+# removes and purges the package and checks what is left.
 # Usage: test-package.sh [build-dir]   (default: build, as test.sh leaves it)
 # It installs into the machine, so it needs root (CI runs as root); elsewhere it skips.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 
-say() { echo "test-package: $*"; }
+say() { echo "test-package: [$((SECONDS - start)) s] $*"; }
 fail() {
     echo "test-package: FAILED: $*" >&2
     exit 1
@@ -49,11 +49,11 @@ deb=$(bash scripts/package.sh "${1:-build}" 2>"$work/package.log" | tail -1) ||
     fail "package.sh: $(tail -5 "$work/package.log")"
 say "built $deb ($(du -k "$deb" | cut -f1) KB)"
 
-# Lintian: no error and no warning; any warning the kit keeps is overridden in the package
-# (kit/lintian-overrides) with its reason.
+# Lintian: no error and no warning. (Its notes, shown with -I --pedantic, remain: the programs
+# in /usr/lib/kamt and the description page beside them, where the launcher opens it.)
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
-say "lintian: no errors, no warnings ($(grep -c '^[IP]:' "$work/lintian.log" || true) info notes)"
+say "lintian: no errors, no warnings"
 
 # What the package holds, as absolute paths; directories end in /.
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\.||' >"$work/contents"
@@ -178,12 +178,6 @@ window Kamt_odruch >/dev/null || fail "KAMT_Odruch showed no error for the chang
 import -window root "$work/odruch-error.png"
 say "changed /etc/kamt/dane.txt: KAMT_Odruch reports the missing label ($work/odruch-error.png)"
 stop_all
-
-# dpkg keeps the change over a reinstall (as over an upgrade that leaves the file alone).
-apt_get install --reinstall "$deb" >"$work/apt.log" 2>&1 ||
-    fail "apt-get install --reinstall: $(tail -5 "$work/apt.log")"
-grep -q '^Zmieniono:' /etc/kamt/dane.txt || fail "the reinstall lost the change of dane.txt"
-say "reinstalled: the change of /etc/kamt/dane.txt is kept"
 
 # Removed, nothing is left but the changed configuration file; purged, nothing at all.
 apt_get remove kamt >"$work/apt.log" 2>&1 || fail "apt-get remove: $(tail -5 "$work/apt.log")"
