@@ -82,10 +82,14 @@ dpkg-query -W -f='${Conffiles}\n' kamt | grep -q '^ /etc/kamt/dane.txt ' ||
     fail "/etc/kamt/dane.txt is no configuration file"
 [ "$(readlink /usr/lib/kamt/Film)" = /var/lib/kamt/Film ] && [ -d /var/lib/kamt/Film ] ||
     fail "Film is no link to /var/lib/kamt/Film"
+for file in /usr/lib/kamt/Omowienie.html /usr/share/icons/hicolor/scalable/apps/kamt.svg; do
+    [ -f "$file" ] || fail "$file is missing"
+done
+# The documents are looked for in the package: a machine may keep dpkg from unpacking them
+# (path-exclude, as slim container images do).
 for doc in /usr/share/doc/kamt/{README.md,Omowienie.html,copyright,changelog.gz} \
-    /usr/lib/kamt/Omowienie.html /usr/share/man/man1/kamt.1.gz \
-    /usr/share/icons/hicolor/scalable/apps/kamt.svg; do
-    [ -f "$doc" ] || fail "$doc is missing"
+    /usr/share/man/man1/kamt.1.gz; do
+    grep -qxF "$doc" "$work/contents" || fail "the package has no $doc"
 done
 desktop=/usr/share/applications/kamt.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
@@ -111,22 +115,27 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
 
-# Waits for a window whose title is exactly $1 (xdotool's names ignore case) and prints its id.
-# Only windows with a class count: Qt's hidden helper window bears the program's name too.
+# Waits until a window whose title is exactly $1 (xdotool's names ignore case) is on the screen
+# and prints its id. Only windows with a class count: Qt's hidden helper window bears the
+# program's name too.
 window() {
     local id
     for _ in $(seq 100); do
         id=$(xwininfo -root -tree | grep -F "\"$1\": (\"" | awk '{ print $1 }' | head -1)
-        [ -n "$id" ] && echo "$id" && return 0
+        if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            return 0
+        fi
         sleep 0.1
     done
     return 1
 }
-# Waits until KAMT_Odruch's text (its main menu) is drawn: white on the black full screen.
+# Waits until KAMT_Odruch's text (its main menu) is drawn: white on the black full screen, in
+# the top left corner, which the launcher's window (centred) does not reach.
 menu_shown() {
     for _ in $(seq 100); do
         local mean
-        mean=$(import -window root -crop 600x300+0+0 png:- |
+        mean=$(import -window root -crop 340x190+0+0 png:- |
             convert - -colorspace gray -format '%[fx:mean]' info:)
         awk -v m="$mean" 'BEGIN { exit !(m > 0.005 && m < 0.5) }' && return 0
         sleep 0.1
