@@ -16,8 +16,9 @@ endforeach()
 
 install(DIRECTORY ${KAMT_KIT_DIR}/ DESTINATION ${KAMT_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
 
-# bin/kamt is a relative link, so that the install stays relocatable. The launcher finds its
-# siblings all the same: Qt takes the program's folder from /proc/self/exe, the link resolved.
+# bin/kamt is a relative link, so that the install stays relocatable; the desktop entry starts
+# it. The launcher finds its siblings all the same: Qt takes the program's folder from
+# /proc/self/exe, the link resolved.
 file(MAKE_DIRECTORY ${KAMT_STAGE})
 file(CREATE_LINK ../${KAMT_INSTALL_DIR}/Start ${KAMT_STAGE}/kamt SYMBOLIC)
 install(FILES ${KAMT_STAGE}/kamt DESTINATION bin)

@@ -93,7 +93,8 @@ for doc in /usr/share/doc/kamt/{README.md,Omowienie.html,copyright,changelog.gz}
 done
 desktop=/usr/share/applications/kamt.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
-grep -qx 'Exec=/usr/lib/kamt/Start' "$desktop" || fail "$desktop: Exec=$(grep ^Exec= "$desktop")"
+grep -qx 'Exec=/usr/bin/kamt' "$desktop" || fail "$desktop: $(grep ^Exec= "$desktop")"
+grep -qx 'Path=/usr/lib/kamt' "$desktop" || fail "$desktop: $(grep ^Path= "$desktop")"
 appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" ||
     fail "appstreamcli validate: $(cat "$work/appstream.log")"
 # Nothing of the build machine: no file names the source or build folder.
