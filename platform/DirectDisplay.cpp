@@ -16,8 +16,6 @@
 
 namespace {
 
-// Key presses nobody asked about (handled by no window of ours) are dropped beyond this many.
-constexpr std::size_t KeptArrivals = 64;
 // A server that has not answered by then is taken to be gone.
 constexpr auto RoundTripLimit = std::chrono::seconds(2);
 
@@ -182,9 +180,7 @@ void DirectDisplay::poll(quint64 now)
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == m_xinput
             && generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
             const auto* press = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
-            m_arrivals.push_back({ press->detail, press->time, now });
-            if (m_arrivals.size() > KeptArrivals)
-                m_arrivals.pop_front();
+            m_arrivals.note({ press->detail, press->time, now });
         }
         free(event);
     }
@@ -192,14 +188,11 @@ void DirectDisplay::poll(quint64 now)
 
 std::optional<quint64> DirectDisplay::take(const QKeyEvent& event)
 {
-    const auto found = std::find_if(m_arrivals.begin(), m_arrivals.end(), [&](const Arrival& a) {
-        return a.keycode == event.nativeScanCode() && a.serverTime == quint32(event.timestamp());
-    });
-    if (found == m_arrivals.end())
+    const std::optional<KeyArrivals::Arrival> found
+        = m_arrivals.take(event.nativeScanCode(), quint32(event.timestamp()));
+    if (!found)
         return std::nullopt;
-    const quint64 moment = stampBound(found->moment, found->serverTime, m_stampLag);
-    m_arrivals.erase(m_arrivals.begin(), found + 1);
-    return moment;
+    return stampBound(found->moment, found->serverTime, m_stampLag);
 }
 
 quint64 DirectDisplay::stampBound(quint64 arrival, quint32 serverTime, quint64 stampLag)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "KeyArrivals.h"
+
 #include <QtGlobal>
-#include <deque>
 #include <optional>
 
 class QColor;
@@ -43,8 +44,12 @@ public:
     // Reads every key press that has arrived, noting `now` as the moment of each.
     void poll(quint64 now);
 
-    // The moment noted for the key press `event` (matched by key code and server time), if it
-    // was seen, held to the server's stamp (see stampBound); it and every earlier one are then
+    // Keys that arrived before this are not taken for a key event without the server's time
+    // (see KeyArrivals): called when a square has been put on the screen.
+    void startTrial() { m_arrivals.startTrial(); }
+
+    // The moment noted for the key press `event` (see KeyArrivals for the matching), if it was
+    // seen, held to the server's stamp (see stampBound); it and every earlier one are then
     // forgotten.
     std::optional<quint64> take(const QKeyEvent& event);
 
@@ -56,13 +61,6 @@ public:
     static quint64 stampBound(quint64 arrival, quint32 serverTime, quint64 stampLag);
 
 private:
-    struct Arrival
-    {
-        quint32 keycode;
-        quint32 serverTime;
-        quint64 moment;
-    };
-
     bool roundTrip();
     std::optional<quint32> pixelOf(const QColor& colour) const;
 
@@ -74,5 +72,5 @@ private:
     quint8 m_depth = 0;
     quint8 m_xinput = 0; // the input extension's major opcode
     quint64 m_stampLag = 0; // microseconds
-    std::deque<Arrival> m_arrivals;
+    KeyArrivals m_arrivals;
 };

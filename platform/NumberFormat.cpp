@@ -1,12 +1,22 @@
 #include "NumberFormat.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
 constexpr int Precision = 15;
+
+// The digits of `value` in the C form, whatever the process's locale: std::to_chars never
+// reads LC_NUMERIC, so the decimal separator is always a point here.
+QString digits(double value, std::chars_format format, int precision)
+{
+    char buffer[400];
+    const std::to_chars_result result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
 
 QString withSeparator(QString text, QChar separator)
 {
@@ -36,15 +46,13 @@ QString formatGeneral(double value, QChar separator)
         return QStringLiteral("0");
 
     // The decimal exponent after rounding to 15 significant digits decides the notation.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", Precision - 1, value);
-    const QString scientific = QString::fromLatin1(buffer);
+    const QString scientific = digits(value, std::chars_format::scientific, Precision - 1);
     const qsizetype e = scientific.indexOf(u'e');
     const int exponent = scientific.mid(e + 1).toInt();
 
     if (std::fabs(value) >= 0.00001 && exponent < Precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, Precision - 1 - exponent), value);
-        QString fixed = QString::fromLatin1(buffer);
+        QString fixed
+            = digits(value, std::chars_format::fixed, std::max(0, Precision - 1 - exponent));
         dropTrailingZeros(fixed);
         return withSeparator(fixed, separator);
     }
@@ -55,9 +63,7 @@ QString formatGeneral(double value, QChar separator)
 
 QString formatFixed2(double value, QChar separator)
 {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return withSeparator(QString::fromLatin1(buffer), separator);
+    return withSeparator(digits(value, std::chars_format::fixed, 2), separator);
 }
 
 QChar decimalSeparator()

@@ -25,7 +25,11 @@ std::optional<quint64> SystemClock::present(const QRect& area, const QColor& col
 {
     if (!m_display.fill(area, colour))
         return std::nullopt;
-    return microTicks();
+    const quint64 shown = microTicks();
+    // What came in while drawing was pressed before the square was there.
+    m_display.poll(shown);
+    m_display.startTrial();
+    return shown;
 }
 
 QDateTime SystemClock::now()

@@ -84,6 +84,9 @@ TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
     memWynik->setFrameShape(QFrame::NoFrame);
     memWynik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memWynik->setContextMenuPolicy(Qt::NoContextMenu);
+    // The mouse passes through the memo to the form, so that the form's hidden pointer holds
+    // over the text too (a text view brings its I-beam back on every move of the mouse).
+    memWynik->setAttribute(Qt::WA_TransparentForMouseEvents);
     memWynik->hide();
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
@@ -154,6 +157,13 @@ void TfrmTest::keyPressEvent(QKeyEvent* event)
     LastKeyMoment = m_clock.keyMoment(*event);
     FormKeyDown(virtualKeyCode(*event));
     QWidget::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab belong to the focus handling, which takes them before the form sees them:
+// they answer no square and lengthen no delay. There is nothing else to focus on this window.
+bool TfrmTest::focusNextPrevChild(bool)
+{
+    return true;
 }
 
 void TfrmTest::FormKeyDown(quint16 key)

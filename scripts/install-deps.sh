@@ -2,7 +2,7 @@
 # Installs what is missing on a Debian or Ubuntu machine, by set:
 #   run      build and run the programs (always included)
 #   package  build the Debian package (scripts/package.sh)
-#   test     the tests: X server and window tools, screenshots, the package's checks
+#   test     the tests: X server and window tools, screenshots, locales, the package's checks
 #   fuzz     the libFuzzer targets (clang)
 #   bench    the benchmarks
 # Usage: install-deps.sh [run|package|test|fuzz|bench]...   (no argument: run)
@@ -21,6 +21,7 @@ package=(
 test=(
     xvfb xauth xdotool x11-utils imagemagick
     libx11-dev libxtst-dev
+    locales
     lintian appstream desktop-file-utils
 )
 fuzz=(
@@ -32,26 +33,45 @@ bench=(
 )
 
 packages=("${run[@]}")
+locales=0
 for set in "$@"; do
     case $set in
         run) ;;
         package) packages+=("${package[@]}") ;;
-        test) packages+=("${test[@]}") ;;
+        test) packages+=("${test[@]}") && locales=1 ;;
         fuzz) packages+=("${fuzz[@]}") ;;
         bench) packages+=("${bench[@]}") ;;
         *) echo "install-deps.sh: unknown set '$set' (run, package, test, fuzz, bench)" >&2 && exit 2 ;;
     esac
 done
 
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# The tests run the programs also as Polish and American desktops have them.
+generate_locales() {
+    local wanted=(pl_PL.UTF-8 en_US.UTF-8) absent=()
+    for l in "${wanted[@]}"; do
+        locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || absent+=("$l")
+    done
+    [ ${#absent[@]} -eq 0 ] && return 0
+    for l in "${absent[@]}"; do
+        $sudo sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    done
+    $sudo locale-gen >/dev/null
+}
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-# Duplicates between sets are harmless: apt-get installs each package once.
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    # Duplicates between sets are harmless: apt-get installs each package once.
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "$locales" = 1 ]; then
+    generate_locales
+fi

@@ -23,6 +23,11 @@ private slots:
         // A clock counting in whole ticks wraps its microseconds with the 32-bit tick counter.
         const quint64 top = quint64(0xFFFFFFFFu) * 1000;
         QTest::newRow("tick counter wrap") << top - 99'000 << quint64(200'000) << quint32(300);
+        QTest::newRow("to a moment before from")
+            << quint64(2'001'000) << quint64(1'999'900) << quint32(0);
+        QTest::newRow("just before, rounding to 0")
+            << quint64(2'000'400) << quint64(2'000'000) << quint32(0);
+        QTest::newRow("before, across a wrap") << quint64(300) << top - 2'000 << quint32(0);
     }
     void elapsedRoundsTheDifference()
     {

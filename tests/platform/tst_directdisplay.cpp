@@ -105,6 +105,28 @@ private slots:
         QVERIFY(!arrivals.take(*m_window.presses[0]));
     }
 
+    // With the accessibility bridge on, Qt hands over a copy of the key event without the
+    // server's time, once the registry has answered: it is still timed from its arrival.
+    void copyWithoutServerTimeIsMatched()
+    {
+        SystemClock clock;
+        DirectDisplay arrivals;
+        arrivals.attach(m_window);
+        arrivals.startTrial();
+        const quint64 sent = clock.microTicks();
+        press(XK_e);
+        QTRY_COMPARE(m_window.presses.size(), std::size_t(1));
+        QTest::qSleep(50);
+        arrivals.poll(clock.microTicks());
+        const quint64 handled = clock.microTicks();
+
+        const std::unique_ptr<QKeyEvent> copy(m_window.presses[0]->clone());
+        copy->setTimestamp(0);
+        const std::optional<quint64> moment = arrivals.take(*copy);
+        QVERIFY(moment);
+        QVERIFY(*moment >= sent && *moment <= handled);
+    }
+
     void unknownPressesAreNotMatched()
     {
         DirectDisplay arrivals;

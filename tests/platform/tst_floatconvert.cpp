@@ -145,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestFloatConvert)
+QTEST_GUILESS_MAIN(TestFloatConvert)
 #include "tst_floatconvert.moc"

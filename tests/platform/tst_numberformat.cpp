@@ -1,6 +1,7 @@
 #include "NumberFormat.h"
 
 #include <QTest>
+#include <clocale>
 
 class TestNumberFormat : public QObject
 {
@@ -50,12 +51,18 @@ private slots:
         QCOMPARE(formatFixed2(value, u','), comma);
     }
 
+    // The test runs under the C locale and again under the Polish and the American one, inside
+    // an application, which sets the C library's locale from LANG as the programs do.
     void separatorFromLocale()
     {
-        // LC_ALL is pinned by the test runner; the C locale uses a point.
-        QCOMPARE(decimalSeparator(), QChar(u'.'));
+        const bool polish = qEnvironmentVariable("LANG").startsWith(u"pl_PL");
+        if (polish) {
+            QVERIFY2(QByteArray(std::localeconv()->decimal_point) == ",",
+                "the pl_PL.UTF-8 locale is not generated on this machine");
+        }
+        QCOMPARE(decimalSeparator(), polish ? QChar(u',') : QChar(u'.'));
     }
 };
 
-QTEST_APPLESS_MAIN(TestNumberFormat)
+QTEST_GUILESS_MAIN(TestNumberFormat)
 #include "tst_numberformat.moc"

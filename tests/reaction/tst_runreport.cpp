@@ -213,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestRunReport)
+QTEST_GUILESS_MAIN(TestRunReport)
 #include "tst_runreport.moc"

@@ -263,6 +263,9 @@ private slots:
         QTest::newRow("square on screen earlier") << 600 << 0 << "1 >0,251";
         QTest::newRow("key arrived earlier") << 0 << 1200 << "1 >0,249";
         QTest::newRow("both earlier alike") << 700 << 700 << "1 >0,25";
+        // The key reached the program in the instant before the square was on the screen: it
+        // answers at once, never with a time wrapped round to 4294967 s.
+        QTest::newRow("key arrived before the square") << 0 << 251'500 << "1 >0";
     }
     void reactionRunsFromSquareOnScreenToKeyArrival()
     {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -87,6 +88,35 @@ private slots:
         QVERIFY(form.tmrStart->isSingleShot());
         QCOMPARE(form.tmrStart->interval(), 1000);
         QCOMPARE(form.tmrStart->timerType(), Qt::PreciseTimer);
+    }
+
+    // The focus handling takes Tab and Shift+Tab: they never reach the form as keys.
+    void tabAndShiftTabNeverArrive()
+    {
+        SystemClock clock;
+        TfrmTest form(clock, nullptr, m_dir.path());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClick(&form, Qt::Key_Tab);
+        QCOMPARE(int(form.LastKey), 0);
+        // Of Shift+Tab only the Shift arrives, as a key of its own.
+        QTest::keyClick(&form, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(int(form.LastKey), 16);
+    }
+
+    // No pointer over the memo's text either, in menus, prompts and reports.
+    void noPointerOverTheMemo()
+    {
+        SystemClock clock;
+        TfrmTest form(clock, nullptr, m_dir.path());
+        form.memWynik->setPlainText(QStringLiteral("KAMT Odruch"));
+        form.memWynik->show();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint onText = form.memWynik->mapTo(&form, QPoint(20, 10));
+        QTest::mouseMove(form.windowHandle(), onText);
+        QTest::mouseMove(form.windowHandle(), onText + QPoint(5, 5));
+        QTRY_COMPARE(form.windowHandle()->cursor().shape(), Qt::BlankCursor);
     }
 
     // The start timer runs the whole program inside its slot, so the examiner's keys
