@@ -115,6 +115,9 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+# A runtime folder of the programs' own, as a desktop session gives them (Qt warns without).
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Waits until a window whose title is exactly $1 (xdotool's names ignore case) is on the screen
 # and prints its id. Only windows with a class count: Qt's hidden helper window bears the
