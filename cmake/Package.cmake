@@ -28,7 +28,9 @@ keyboard and a screen. The user interface is in Polish.
  * NormyKAMT: turns a raw result of any of the six tests into 0 to 6 points
    for three age groups;
  * Start (the command kamt): the launcher, with the description of the
-   tests and the instructional films.
+   tests and the instructional films;
+ * kamt-punkty: scores a whole class's sheet of results (CSV) with the
+   calculator's norms.
 
 The delays and places of the squares are read from /etc/kamt/dane.txt; the
 films, which the package does not ship, go into /var/lib/kamt/Film.]=])

@@ -47,6 +47,20 @@ QStringList testNames()
     };
 }
 
+QString ageGroupCaption(int ageGroup)
+{
+    switch (ageGroup) {
+    case AgeGroup12:
+        return QStringLiteral("12 lat i młodsi");
+    case AgeGroup14:
+        return QStringLiteral("13, 14 i 15 lat");
+    case AgeGroup16:
+        return QStringLiteral("16 lat i starsi");
+    default:
+        return {};
+    }
+}
+
 QString normRow(int ageGroup, int testIndex)
 {
     if (testIndex < 0 || testIndex >= TestCount)

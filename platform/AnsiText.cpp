@@ -5,12 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
-QString decodeAnsiText(QByteArray bytes)
+namespace {
+
+void truncateAtZero(QByteArray& bytes)
 {
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
+}
+
+} // namespace
+
+QString decodeAnsiText(QByteArray bytes)
+{
+    truncateAtZero(bytes);
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
@@ -20,6 +30,27 @@ QString decodeAnsiText(QByteArray bytes)
     if (!windows1250.isValid()) // a Qt built without ICU knows no Windows code pages
         return QString::fromLatin1(bytes);
     return windows1250.decode(bytes);
+}
+
+AnsiEncoding ansiEncodingOf(QByteArray bytes)
+{
+    truncateAtZero(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes); // decode() converts only when its result is used
+    return utf8.hasError() ? AnsiEncoding::Windows1250 : AnsiEncoding::Utf8;
+}
+
+QByteArray encodeAnsiText(const QString& text, AnsiEncoding encoding)
+{
+    if (encoding == AnsiEncoding::Utf8)
+        return text.toUtf8();
+    QStringEncoder encoder("windows-1250", QStringEncoder::Flag::Stateless);
+    if (!encoder.isValid()) // the inverse of decodeAnsiText's fallback on a Qt without ICU
+        encoder = QStringEncoder(QStringEncoder::Latin1, QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        throw Error(QStringLiteral("Tekstu nie da się zapisać w kodowaniu Windows-1250"));
+    return bytes;
 }
 
 QString readAnsiTextFile(const QString& path)

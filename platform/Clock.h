@@ -32,9 +32,10 @@ public:
         return microTicks();
     }
 
-    // Draws `area` of the program's window in `colour` straight away and returns the
-    // microTicks() moment it was on the screen, or nothing where the clock cannot draw (the
-    // window then paints the area and times it itself).
+    // Draws `area` of the program's window (in the screen's pixels, whatever the desktop's
+    // scale) in `colour` straight away and returns the microTicks() moment it was on the
+    // screen, or nothing where the clock cannot draw (the window then paints the area and times
+    // it itself).
     virtual std::optional<quint64> present(const QRect& area, const QColor& colour)
     {
         Q_UNUSED(area);

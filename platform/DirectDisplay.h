@@ -36,9 +36,9 @@ public:
     // the server takes in; take() tells which went to the window) and fill() draws on it.
     void attach(QWidget& window);
 
-    // Fills `area` (window coordinates) with `colour` and returns once the server has done it;
-    // false if nothing was drawn. Drawing Qt has not yet sent or the server has not yet carried
-    // out may still land on the area after it.
+    // Fills `area` (window coordinates in the screen's pixels, as the X server has them) with
+    // `colour` and returns once the server has done it; false if nothing was drawn. Drawing Qt
+    // has not yet sent or the server has not yet carried out may still land on the area after.
     bool fill(const QRect& area, const QColor& colour);
 
     // Reads every key press that has arrived, noting `now` as the moment of each.

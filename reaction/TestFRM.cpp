@@ -51,6 +51,20 @@ quint32 elapsedSince(Clock& clock, quint32 start)
     return clock.tickCount() - start;
 }
 
+// The test screen is laid out in the screen's own pixels, not in the logical ones of a scaled
+// desktop: the squares' places and sizes and the text's height are those of the screen the
+// examinee looks at, and the whole report fits a small scaled screen.
+qreal screenScale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+QRectF toLogical(const QRect& devicePixels)
+{
+    const qreal scale = screenScale();
+    return { QPointF(devicePixels.topLeft()) / scale, QSizeF(devicePixels.size()) / scale };
+}
+
 } // namespace
 
 TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
@@ -73,7 +87,7 @@ TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
     setPalette(black);
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
-    courier.setPixelSize(20);
+    courier.setPixelSize(qRound(20 / screenScale()));
     courier.setBold(true);
     setFont(courier);
     setFocusPolicy(Qt::StrongFocus);
@@ -131,7 +145,7 @@ TBasicRead& TfrmTest::reader()
 
 QSize TfrmTest::screenSize() const
 {
-    return QGuiApplication::primaryScreen()->size();
+    return (QSizeF(QGuiApplication::primaryScreen()->size()) * screenScale()).toSize();
 }
 
 // The start timer counts from the moment the black window is on the screen, not from show(),
@@ -403,7 +417,7 @@ void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
     // The reaction clock starts once the square is really on the screen: drawn straight away by
     // the clock where it can, else when Qt's painting of it has reached the screen.
     const std::optional<quint64> shown = m_clock.present(square, colour);
-    repaint(square);
+    repaint(toLogical(square).toAlignedRect());
     syncDisplay();
     StimulusMoment = shown.value_or(m_clock.microTicks());
 }
@@ -425,7 +439,7 @@ void TfrmTest::paintEvent(QPaintEvent*)
     if (m_stimulusRect.isNull())
         return;
     QPainter painter(this);
-    painter.fillRect(m_stimulusRect, m_stimulusColour);
+    painter.fillRect(toLogical(m_stimulusRect), m_stimulusColour);
 }
 
 void TfrmTest::ShowRunReport(ReactionKind kind, const QList<double>& times, int errorCount)

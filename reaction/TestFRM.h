@@ -44,7 +44,7 @@ public:
 
     // The separator of the report's numbers; the user's regional one unless a test pins it.
     void setDecimalSeparator(QChar separator) { m_separator = separator; }
-    // The square on screen, if any.
+    // The square on screen, if any, in the screen's pixels.
     std::optional<QRect> stimulus() const;
 
     QTimer* tmrStart;

@@ -7,7 +7,7 @@
 #        fuzz.sh [--light] --runs N [target...]    each target for N executions
 # --light builds the targets with the leak and undefined-behaviour sanitizers only (undefined
 # behaviour traps) in build-fuzz-light: about four times faster, for runs of many millions.
-# Targets: reader, intconvert, floatconvert (default: all three).
+# Targets: reader, intconvert, floatconvert, csv (default: all four).
 #
 # Each target grows its own working corpus in <build>/fuzz-work/<target>/corpus, seeded from
 # tests/fuzz/corpus/<target>; a finding's input lands in <build>/fuzz-work/<target>/findings and
@@ -32,10 +32,10 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(reader intconvert floatconvert)
+[ ${#targets[@]} -eq 0 ] && targets=(reader intconvert floatconvert csv)
 for target in "${targets[@]}"; do
     case $target in
-        reader | intconvert | floatconvert) ;;
+        reader | intconvert | floatconvert | csv) ;;
         *) echo "fuzz.sh: unknown target '$target'" >&2 && exit 2 ;;
     esac
 done

@@ -22,6 +22,8 @@ test=(
     xvfb xauth xdotool x11-utils imagemagick
     libx11-dev libxtst-dev
     locales
+    # smoke runs: a desktop (window manager, D-Bus, AT-SPI + Python reader), Weston, XWayland
+    openbox dbus at-spi2-core python3-gi python3-pyatspi python3-xlib weston xwayland qt6-wayland
     lintian appstream desktop-file-utils
 )
 fuzz=(

@@ -72,7 +72,9 @@ say "installed with apt: $(dpkg-query -W -f='${Package} ${Version} ${Status}' ka
 # The files, where Debian's rules put them.
 [ "$(readlink /usr/bin/kamt)" = ../lib/kamt/Start ] || fail "/usr/bin/kamt is no link to Start"
 [ "$(command -v kamt)" = /usr/bin/kamt ] || fail "kamt is not on the PATH"
-for program in Start KAMT_Odruch NormyKAMT; do
+[ "$(readlink /usr/bin/kamt-punkty)" = ../lib/kamt/kamt-punkty ] ||
+    fail "/usr/bin/kamt-punkty is no link to the kit's"
+for program in Start KAMT_Odruch NormyKAMT kamt-punkty; do
     file -L "/usr/lib/kamt/$program" | grep -q 'ELF.*executable' ||
         fail "/usr/lib/kamt/$program is no program"
 done
@@ -88,7 +90,7 @@ done
 # The documents are looked for in the package: a machine may keep dpkg from unpacking them
 # (path-exclude, as slim container images do).
 for doc in /usr/share/doc/kamt/{README.md,Omowienie.html,copyright,changelog.gz} \
-    /usr/share/man/man1/kamt.1.gz; do
+    /usr/share/man/man1/{kamt,kamt-punkty}.1.gz; do
     grep -qxF "$doc" "$work/contents" || fail "the package has no $doc"
 done
 desktop=/usr/share/applications/kamt.desktop
@@ -103,7 +105,11 @@ while read -r path; do
         fail "$path names $PWD"
     fi
 done <"$work/contents"
-say "files: kamt on the PATH, kit in /usr/lib/kamt, dane.txt -> /etc/kamt (conffile)," \
+# The scorer from the PATH: a row of the README's example sheet gets its points.
+scored=$(printf 'Imię;Wiek;Krzyżowy\nNowak;12;96\n' | (cd / && kamt-punkty)) ||
+    fail "kamt-punkty failed"
+[ "$(echo "$scored" | sed -n 2p)" = 'Nowak;12;96;5' ] || fail "kamt-punkty scored: $scored"
+say "files: kamt and kamt-punkty on the PATH, kit in /usr/lib/kamt, dane.txt -> /etc/kamt (conffile)," \
     "Film -> /var/lib/kamt/Film, desktop entry and metainfo valid, no build paths"
 
 # The installed programs on a private X server, with no window manager.

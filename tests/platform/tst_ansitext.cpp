@@ -67,6 +67,34 @@ private slots:
             QCOMPARE(e.message(), "Cannot open file " + path);
         }
     }
+
+    // A text read with decodeAnsiText and written back in the encoding it was read in gives the
+    // same bytes.
+    void encodesBackAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("ASCII") << QByteArray("Wiek;12") << true;
+        QTest::newRow("UTF-8 Polish") << QByteArray("Krzy\xc5\xbcowy") << true;
+        QTest::newRow("Windows-1250 Polish") << QByteArray("Krzy\xbfowy \xa3\xb9\xea") << false;
+        QTest::newRow("UTF-8 up to a zero byte") << QByteArray("\xc5\xbc\0\xff", 4) << true;
+    }
+    void encodesBackAsRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        const AnsiEncoding encoding = ansiEncodingOf(bytes);
+        QCOMPARE(encoding == AnsiEncoding::Utf8, utf8);
+        const QByteArray text
+            = bytes.left(bytes.indexOf('\0') >= 0 ? bytes.indexOf('\0') : bytes.size());
+        QCOMPARE(encodeAnsiText(decodeAnsiText(bytes), encoding), text);
+    }
+
+    void refusesWhatWindows1250CannotHold()
+    {
+        QVERIFY_THROWS_EXCEPTION(
+            Error, encodeAnsiText(QStringLiteral("日本"), AnsiEncoding::Windows1250));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestAnsiText)

@@ -79,7 +79,8 @@ private slots:
         QCOMPARE(form.cursor().shape(), Qt::BlankCursor);
         QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::black));
         QVERIFY(form.memWynik->isHidden());
-        QCOMPARE(form.memWynik->font().pixelSize(), 20);
+        // 20 of the screen's pixels, also on a scaled desktop.
+        QCOMPARE(qRound(form.memWynik->font().pixelSize() * form.devicePixelRatioF()), 20);
         QVERIFY(form.memWynik->font().bold());
         QVERIFY(QFontInfo(form.memWynik->font()).fixedPitch());
         QVERIFY(form.memWynik->isReadOnly());

@@ -1,0 +1,143 @@
+// Fuzz target of the CSV reader and writer of kamt-punkty, and of the whole sheet scoring
+// behind them. The input bytes become a text twice: as the scorer reads a sheet
+// (decodeAnsiText) and as raw UTF-16 code units (zero characters, lone surrogates and anything
+// else a QString can hold); the first byte chooses the separator.
+//
+// A finding is: a crash or sanitizer report; an exception that is not the kit's Error; an error
+// message that does not name a line of the text; a table the writer does not give back, that is:
+// written and read again with the same separator it differs, or, when all its records end with
+// the same line end, the writer's text is not the text read; a first record that differs from
+// the table's first; a scored sheet that lost its byte-order mark or a refusal that names no row.
+#include "AnsiText.h"
+#include "CsvTable.h"
+#include "Error.h"
+#include "SheetScorer.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+namespace {
+
+[[noreturn]] void finding(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "FINDING fuzz_csv: %s [%s]\n", what, qPrintable(detail.left(300)));
+    std::abort();
+}
+
+// Runs `action`; returns the message of the Error it raised, or nothing if it raised none.
+template <typename Action> std::optional<QString> errorOf(Action action)
+{
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        finding("foreign exception", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        finding("foreign exception of unknown type");
+    }
+    return std::nullopt;
+}
+
+int lineCount(const QString& text)
+{
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n'
+            || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++lines;
+    }
+    return lines;
+}
+
+void checkLineOfError(const QString& message, const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^linia (\\d+): \\S"));
+    const QRegularExpressionMatch match = pattern.match(message);
+    if (!match.hasMatch())
+        finding("error names no line", message);
+    const int line = match.captured(1).toInt();
+    if (line < 1 || line > lineCount(text))
+        finding("error names a line outside the text", message);
+}
+
+QList<QStringList> textsOf(const CsvTable& table)
+{
+    QList<QStringList> records;
+    for (const CsvRecord& record : table.records) {
+        QStringList fields;
+        for (const CsvField& field : record)
+            fields << field.text;
+        records << fields;
+    }
+    return records;
+}
+
+void exercise(const QString& text, QChar separator)
+{
+    CsvTable table;
+    if (const auto error = errorOf([&] { table = readCsv(text, separator); })) {
+        checkLineOfError(*error, text);
+        return;
+    }
+    if (table.firstLines.size() != table.records.size())
+        finding("a first line for every record");
+    for (qsizetype i = 0; i < table.firstLines.size(); ++i) {
+        if (table.firstLines[i] < (i == 0 ? 1 : table.firstLines[i - 1] + 1))
+            finding("records' first lines do not ascend");
+    }
+
+    CsvRecord first;
+    if (const auto error = errorOf([&] { first = readCsvFirstRecord(text, separator); }))
+        finding("the first record failed where the table did not", *error);
+    if (!table.records.isEmpty() && first != table.records.first())
+        finding("first record differs from the table's first");
+
+    const QString written = writeCsv(table, separator);
+    CsvTable again;
+    if (const auto error = errorOf([&] { again = readCsv(written, separator); }))
+        finding("the written table cannot be read", *error);
+    if (textsOf(again) != textsOf(table))
+        finding("written and read again, the table differs", text);
+    for (qsizetype r = 0; r < table.records.size(); ++r) {
+        for (qsizetype f = 0; f < table.records[r].size(); ++f) {
+            if (table.records[r][f].quoted && !again.records[r][f].quoted)
+                finding("a quoted field lost its quotes");
+        }
+    }
+    if (table.uniformLineEnds && written != text)
+        finding("the writer does not give back the text it read", text);
+}
+
+void exerciseSheet(const QByteArray& bytes)
+{
+    ScoredSheet sheet;
+    if (errorOf([&] { sheet = scoreSheet(bytes); }))
+        return;
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom) && ansiEncodingOf(bytes) == AnsiEncoding::Utf8
+        && !sheet.bytes.startsWith(bom))
+        finding("the byte-order mark was lost");
+    for (const QString& refusal : sheet.refusals) {
+        if (!refusal.startsWith(QStringLiteral("wiersz ")))
+            finding("a refusal names no row", refusal);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QChar separator = size > 0 && (data[0] & 1) ? u',' : u';';
+    exercise(decodeAnsiText(bytes), separator);
+    QString units(qsizetype(size / 2), Qt::Uninitialized);
+    std::memcpy(units.data(), data, size / 2 * sizeof(char16_t));
+    exercise(units, separator);
+    exerciseSheet(bytes);
+    return 0;
+}

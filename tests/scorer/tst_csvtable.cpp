@@ -1,0 +1,163 @@
+#include "CsvTable.h"
+#include "Error.h"
+
+#include <QTest>
+
+using Records = QList<QStringList>;
+
+namespace {
+
+Records textsOf(const CsvTable& table)
+{
+    Records records;
+    for (const CsvRecord& record : table.records) {
+        QStringList fields;
+        for (const CsvField& field : record)
+            fields << field.text;
+        records << fields;
+    }
+    return records;
+}
+
+} // namespace
+
+class TestCsvTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QList<int>>("firstLines");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<bool>("finalLineEnd");
+
+        const QChar semicolon = u';';
+        const QChar comma = u',';
+        QTest::newRow("semicolons, CR LF")
+            << "a;b\r\n1;2\r\n"
+            << semicolon << Records { { "a", "b" }, { "1", "2" } } << QList<int> { 1, 2 } << "\r\n"
+            << true;
+        QTest::newRow("commas, LF, no final line end")
+            << "a,b\n1,2" << comma << Records { { "a", "b" }, { "1", "2" } } << QList<int> { 1, 2 }
+            << "\n"
+            << false;
+        QTest::newRow("CR alone ends a record") << "a\rb\r" << comma << Records { { "a" }, { "b" } }
+                                                << QList<int> { 1, 2 } << "\r" << true;
+        QTest::newRow("the other separator is text")
+            << "a,b;c" << semicolon << Records { { "a,b", "c" } } << QList<int> { 1 } << ""
+            << false;
+        QTest::newRow("separator and line breaks in quotes")
+            << "\"x;y\";\"1\r\n2\"\r\nz;w\r\n"
+            << semicolon << Records { { "x;y", "1\r\n2" }, { "z", "w" } } << QList<int> { 1, 3 }
+            << "\r\n"
+            << true;
+        QTest::newRow("doubled quotes")
+            << "\"say \"\"hi\"\"\",\"\"\"\"" << comma << Records { { "say \"hi\"", "\"" } }
+            << QList<int> { 1 } << "" << false;
+        QTest::newRow("empty fields")
+            << ";;\n\"\";x" << semicolon << Records { { "", "", "" }, { "", "x" } }
+            << QList<int> { 1, 2 } << "\n"
+            << false;
+        QTest::newRow("blank line is a record of one empty field")
+            << "a\n\nb\n"
+            << comma << Records { { "a" }, { "" }, { "b" } } << QList<int> { 1, 2, 3 } << "\n"
+            << true;
+        QTest::newRow("blanks belong to the field")
+            << " a ; b " << semicolon << Records { { " a ", " b " } } << QList<int> { 1 } << ""
+            << false;
+        QTest::newRow("empty text has no records")
+            << "" << comma << Records {} << QList<int> {} << "" << false;
+    }
+    void reads()
+    {
+        QFETCH(QString, text);
+        QFETCH(QChar, separator);
+        QFETCH(Records, records);
+        QFETCH(QList<int>, firstLines);
+        QFETCH(QString, lineEnd);
+        QFETCH(bool, finalLineEnd);
+
+        const CsvTable table = readCsv(text, separator);
+        QCOMPARE(textsOf(table), records);
+        QCOMPARE(table.firstLines, firstLines);
+        QCOMPARE(table.lineEnd, lineEnd);
+        QCOMPARE(table.finalLineEnd, finalLineEnd);
+        QVERIFY(table.uniformLineEnds);
+        // One line end throughout: the writer gives back the very text.
+        QCOMPARE(writeCsv(table, separator), text);
+        if (!records.isEmpty()) {
+            CsvTable first;
+            first.records << readCsvFirstRecord(text, separator);
+            QCOMPARE(textsOf(first), records.mid(0, 1));
+        }
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote inside an unquoted field")
+            << "a;b\nx;Jan \"Kuba\"\n"
+            << "linia 2: cudzysłów w polu, które nie jest ujęte w cudzysłowy";
+        QTest::newRow("blank before an opening quote")
+            << "a; \"b\""
+            << "linia 1: cudzysłów w polu, które nie jest ujęte w cudzysłowy";
+        QTest::newRow("text after a closing quote")
+            << "a;b\n\"x\"y;z"
+            << "linia 2: po zamykającym cudzysłowie pole musi się skończyć";
+        QTest::newRow("quote never closed, counted from its line")
+            << "a;b\n\"x;\n\n"
+            << "linia 4: cudzysłów otwarty w linii 2 nie jest zamknięty";
+        QTest::newRow("later lines counted past a quoted line break")
+            << "\"a\nb\";c\nd;e\""
+            << "linia 3: cudzysłów w polu, które nie jest ujęte w cudzysłowy";
+    }
+    void refuses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            readCsv(text, u';');
+            QFAIL("no error");
+        } catch (const Error& error) {
+            QCOMPARE(error.message(), message);
+        }
+    }
+
+    void writerQuotesWhatNeedsIt_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "Nowak" << false << "Nowak";
+        QTest::newRow("kept quoted") << "Nowak" << true << "\"Nowak\"";
+        QTest::newRow("separator") << "a;b" << false << "\"a;b\"";
+        QTest::newRow("other separator") << "0,5" << false << "0,5";
+        QTest::newRow("quote") << "\"" << false << "\"\"\"\"";
+        QTest::newRow("LF") << "a\nb" << false << "\"a\nb\"";
+        QTest::newRow("CR") << "a\rb" << false << "\"a\rb\"";
+    }
+    void writerQuotesWhatNeedsIt()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, quoted);
+        QFETCH(QString, written);
+        CsvTable table;
+        table.records << CsvRecord { { field, quoted } };
+        QCOMPARE(writeCsv(table, u';'), written);
+        QCOMPARE(textsOf(readCsv(written, u';')), Records { { field } });
+    }
+
+    void mixedLineEndsAreWrittenAsTheFirst()
+    {
+        const CsvTable table = readCsv(QStringLiteral("a\r\nb\nc\r"), u';');
+        QVERIFY(!table.uniformLineEnds);
+        QCOMPARE(writeCsv(table, u';'), QStringLiteral("a\r\nb\r\nc\r\n"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCsvTable)
+#include "tst_csvtable.moc"
