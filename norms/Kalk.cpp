@@ -201,9 +201,23 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::keepOneTestSelected()
 {
+    // An assistive tool selects a row without making it current: the current row follows, so
+    // that the selected test is the one scored.
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    if (selected.size() == 1 && selected.front() != ListBox1->currentItem())
+        ListBox1->setCurrentItem(selected.front(), QItemSelectionModel::NoUpdate);
+    if (!selected.isEmpty())
+        return;
     // A single-selection list lets Ctrl+click take the selection away; the current test stays.
-    if (ListBox1->selectedItems().isEmpty() && ListBox1->currentItem())
-        ListBox1->currentItem()->setSelected(true);
+    // Looked at once the change is complete: such a tool clears the selection just before it
+    // selects the new row.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (ListBox1->selectedItems().isEmpty() && ListBox1->currentItem())
+                ListBox1->currentItem()->setSelected(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::centreOnPrimaryScreen()

@@ -378,6 +378,20 @@ private slots:
         QTRY_VERIFY(editHasFocusWithAllSelected());
     }
 
+    // A screen reader selects a row as Qt's accessibility does it: the selection is cleared,
+    // then the new row selected, and the current row is not moved.
+    void testSelectedByAnAssistiveTool()
+    {
+        chooseTest(0);
+        form->ListBox1->clearSelection();
+        form->ListBox1->item(2)->setSelected(true);
+        QTest::qWait(10);
+        QCOMPARE(
+            form->ListBox1->selectedItems(), QList<QListWidgetItem*> { form->ListBox1->item(2) });
+        typeResult("80");
+        QCOMPARE(pressCalculate()->text, resultMessage("Piórkowski", "12 lat i młodsi", 5));
+    }
+
     void oneTestAlwaysSelected()
     {
         chooseTest(3);
@@ -386,10 +400,10 @@ private slots:
         const QRect item = form->ListBox1->visualItemRect(form->ListBox1->item(3));
         QTest::mouseClick(
             form->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, item.center());
-        QCOMPARE(
+        QTRY_COMPARE(
             form->ListBox1->selectedItems(), QList<QListWidgetItem*> { form->ListBox1->item(3) });
         QTest::keyClick(form->ListBox1, Qt::Key_Space, Qt::ControlModifier);
-        QCOMPARE(
+        QTRY_COMPARE(
             form->ListBox1->selectedItems(), QList<QListWidgetItem*> { form->ListBox1->item(3) });
         QTest::keyClick(form->ListBox1, Qt::Key_Down);
         QCOMPARE(
