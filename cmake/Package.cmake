@@ -44,7 +44,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 
 # With DESTDIR the install rules see the real prefix /usr, so the desktop entry names
-# /usr/lib/kamt and not the staging folder.
+# /usr/bin/kamt and /usr/lib/kamt, not CPack's staging folder.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
