@@ -4,10 +4,18 @@
 
 set(dir "${CMAKE_INSTALL_PREFIX}/${KAMT_INSTALL_DIR}")
 
-# Exec holds the program in double quotes, with \ " ` $ escaped inside them; then every
-# backslash of Exec and Path is doubled once more by the entry's string escaping.
-string(REGEX REPLACE [=[([\"`$])]=] [=[\\\1]=] quoted "${dir}/Start")
-string(REPLACE [=[\]=] [=[\\]=] KAMT_DESKTOP_EXEC "\"${quoted}\"")
+# Exec starts the command kamt, the link to the launcher: started so, the launcher's window class
+# is "kamt" and desktops match the window to this entry (kamt.desktop) for its icon.
+# Exec holds the command bare when it has only plain characters, as /usr/bin/kamt (so that
+# checkers such as lintian find the program); otherwise in double quotes, with \ " ` $ escaped
+# inside them. Then every backslash of Exec and Path is doubled once more by the entry's string
+# escaping.
+set(program "${CMAKE_INSTALL_PREFIX}/bin/kamt")
+if(NOT program MATCHES "^[A-Za-z0-9/._+,=@:-]+$")
+    string(REGEX REPLACE [=[([\"`$])]=] [=[\\\1]=] quoted "${program}")
+    set(program "\"${quoted}\"")
+endif()
+string(REPLACE [=[\]=] [=[\\]=] KAMT_DESKTOP_EXEC "${program}")
 string(REPLACE [=[\]=] [=[\\]=] KAMT_DESKTOP_PATH "${dir}")
 
 configure_file("${KAMT_DESKTOP_TEMPLATE}" "${KAMT_DESKTOP_BUILT}" @ONLY)

@@ -4,7 +4,7 @@
 # Exits non-zero when they do not. Usage: bench-parse.sh [folder for the generated files]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKAMT_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target bench_parse >/dev/null
 exec build-bench/bench/bench_parse "$@"

@@ -10,7 +10,7 @@
 # Leave the machine otherwise idle while it runs: it measures time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh bench
 bash scripts/build.sh build-bench -DKAMT_BENCH=ON
 
 out=$PWD/build-bench/timing

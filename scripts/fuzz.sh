@@ -40,8 +40,8 @@ for target in "${targets[@]}"; do
     esac
 done
 
-bash scripts/install-deps.sh
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMT_FUZZ=ON \
+bash scripts/install-deps.sh fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMT_FUZZ=ON -DKAMT_TESTS=OFF \
     -DKAMT_FUZZ_SANITIZERS=$sanitizers -DKAMT_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzzers >/dev/null
 

@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
-# Installs what the kit needs to build, run and test on a Debian or Ubuntu machine.
+# Installs what is missing on a Debian or Ubuntu machine, by set:
+#   run      build and run the programs (always included)
+#   package  build the Debian package (scripts/package.sh)
+#   test     the tests: X server and window tools, screenshots, locales, the package's checks
+#   fuzz     the libFuzzer targets (clang)
+#   bench    the benchmarks
+# Usage: install-deps.sh [run|package|test|fuzz|bench]...   (no argument: run)
+# Each set is one array below; add a package to the set whose scripts need it.
 set -euo pipefail
 
-packages=(
+run=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
+    libxcb1-dev libxcb-xinput-dev
     fonts-dejavu-core fonts-liberation
+)
+package=(
+    dpkg-dev file
+)
+test=(
     xvfb xauth xdotool x11-utils imagemagick
-    clang libclang-rt-dev
-    libxcb1-dev libxcb-xinput-dev libx11-dev libxtst-dev gnuplot-nox
+    libx11-dev libxtst-dev
     locales
     # smoke runs: a desktop (window manager, D-Bus, AT-SPI + Python reader), Weston, XWayland
     openbox dbus at-spi2-core python3-gi python3-pyatspi python3-xlib weston xwayland qt6-wayland
+    lintian appstream desktop-file-utils
 )
+fuzz=(
+    clang libclang-rt-dev
+)
+bench=(
+    xvfb xauth x11-utils
+    libx11-dev libxtst-dev gnuplot-nox
+)
+
+packages=("${run[@]}")
+locales=0
+for set in "$@"; do
+    case $set in
+        run) ;;
+        package) packages+=("${package[@]}") ;;
+        test) packages+=("${test[@]}") && locales=1 ;;
+        fuzz) packages+=("${fuzz[@]}") ;;
+        bench) packages+=("${bench[@]}") ;;
+        *) echo "install-deps.sh: unknown set '$set' (run, package, test, fuzz, bench)" >&2 && exit 2 ;;
+    esac
+done
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -38,6 +71,9 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -qq
+    # Duplicates between sets are harmless: apt-get installs each package once.
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-generate_locales
+if [ "$locales" = 1 ]; then
+    generate_locales
+fi

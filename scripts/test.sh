@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh machine, then builds and runs every test headless:
-# once in a normal build and once under the address and undefined-behaviour sanitizers.
+# once in a normal build and once under the address and undefined-behaviour sanitizers,
+# then the Debian package's test and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test package fuzz
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-bash scripts/build.sh build -DKAMT_WERROR=ON
+bash scripts/build.sh build -DKAMT_WERROR=ON -DKAMT_TESTS=ON
 (cd build && ctest --output-on-failure -j 2)
 
-bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON
+# The Debian package made from that same build (no third compile): lint, install with apt,
+# start the installed programs, change /etc/kamt/dane.txt, remove and purge. Needs root.
+bash scripts/test-package.sh build
+
+bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON -DKAMT_TESTS=ON
 (cd build-asan && ctest --output-on-failure -j 2)
 
 # The parsers under the fuzzer with both sanitizers, about a minute per target; any crash,
