@@ -32,6 +32,8 @@ fuzz=(
 bench=(
     xvfb xauth x11-utils
     libx11-dev libxtst-dev gnuplot-nox
+    # the variant with accessibility on: a D-Bus session, the AT-SPI bus and a Python listener
+    dbus at-spi2-core python3-gi python3-pyatspi
 )
 
 packages=("${run[@]}")
