@@ -94,7 +94,7 @@ private slots:
     void longestReportFitsTheScreen()
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen->size().height() * screen->devicePixelRatio() < 768)
+        if (qRound(screen->size().height() * screen->devicePixelRatio()) < 767)
             QSKIP("made for screens of 768 pixels and more");
         SystemClock clock;
         TfrmTest form(clock, nullptr, m_dir.path());
