@@ -11,6 +11,7 @@
 #include "AnsiText.h"
 #include "CsvTable.h"
 #include "Error.h"
+#include "FuzzFinding.h"
 #include "SheetScorer.h"
 
 #include <QRegularExpression>
@@ -20,28 +21,9 @@
 #include <exception>
 #include <optional>
 
+const char* const FuzzTargetName = "fuzz_csv";
+
 namespace {
-
-[[noreturn]] void finding(const char* what, const QString& detail = {})
-{
-    std::fprintf(stderr, "FINDING fuzz_csv: %s [%s]\n", what, qPrintable(detail.left(300)));
-    std::abort();
-}
-
-// Runs `action`; returns the message of the Error it raised, or nothing if it raised none.
-template <typename Action> std::optional<QString> errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        finding("foreign exception", QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        finding("foreign exception of unknown type");
-    }
-    return std::nullopt;
-}
 
 int lineCount(const QString& text)
 {

@@ -10,6 +10,7 @@
 #include "AnsiText.h"
 #include "BasicRead.h"
 #include "Error.h"
+#include "FuzzFinding.h"
 #include "IntConvert.h"
 
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+
+const char* const FuzzTargetName = "fuzz_reader";
 
 namespace {
 
@@ -26,27 +29,6 @@ const QString LabelNotFound = QStringLiteral("Nie odnaleziono etykiety: ");
 const QStringList SectionNames { QStringLiteral("DaneReakcjaProsta"),
     QStringLiteral("DaneReakcjaProstaProba"), QStringLiteral("DaneReakcjaZlozona"),
     QStringLiteral("DaneReakcjaZlozonaProba") };
-
-[[noreturn]] void finding(const char* what, const QString& detail = {})
-{
-    std::fprintf(stderr, "FINDING fuzz_reader: %s [%s]\n", what, qPrintable(detail));
-    std::abort();
-}
-
-// Runs `action`; returns the message of the Error it raised, or nothing if it raised none.
-template <typename Action> std::optional<QString> errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        finding("foreign exception", QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        finding("foreign exception of unknown type");
-    }
-    return std::nullopt;
-}
 
 bool isAscii(const QString& text)
 {
