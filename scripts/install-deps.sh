@@ -34,6 +34,8 @@ bench=(
     libx11-dev libxtst-dev gnuplot-nox
     # the variant with accessibility on: a D-Bus session, the AT-SPI bus and a Python listener
     dbus at-spi2-core python3-gi python3-pyatspi
+    # a machine kept busy beside a run: stress-ng --cpu 2 & bash scripts/bench-timing.sh ...
+    stress-ng
 )
 
 packages=("${run[@]}")
