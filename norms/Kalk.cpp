@@ -97,9 +97,9 @@ void TForm1::createControls()
     ListBox1->setGeometry(16, 104, 169, 105);
     ListBox1->setFont(sansSerif(13));
     Label2 = label(QStringLiteral("Zaznacz grupę wiekową"), { 200, 80, 156, 16 });
-    Lat12 = radio(QStringLiteral("12 lat i młodsi"), { 208, 112, 113, 17 });
-    Lat14 = radio(QStringLiteral("13, 14 i 15 lat"), { 208, 144, 113, 25 });
-    Lat16 = radio(QStringLiteral("16 lat i starsi"), { 208, 184, 113, 25 });
+    Lat12 = radio(ageGroupCaption(AgeGroup12), { 208, 112, 113, 17 });
+    Lat14 = radio(ageGroupCaption(AgeGroup14), { 208, 144, 113, 25 });
+    Lat16 = radio(ageGroupCaption(AgeGroup16), { 208, 184, 113, 25 });
 
     for (const QString& name : testNames()) {
         auto* item = new QListWidgetItem(name, ListBox1);
