@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <chrono>
 
 quint32 SystemClock::tickCount()
 {
@@ -11,8 +10,7 @@ quint32 SystemClock::tickCount()
 
 quint64 SystemClock::microTicks()
 {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return DirectDisplay::now();
 }
 
 quint64 SystemClock::keyMoment(const QKeyEvent& event)
@@ -23,11 +21,11 @@ quint64 SystemClock::keyMoment(const QKeyEvent& event)
 
 std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
 {
-    if (!m_display.fill(area, colour))
+    const std::optional<quint64> shown = m_display.fill(area, colour);
+    if (!shown)
         return std::nullopt;
-    const quint64 shown = microTicks();
     // What came in while drawing was pressed before the square was there.
-    m_display.poll(shown);
+    m_display.poll(microTicks());
     m_display.startTrial();
     return shown;
 }

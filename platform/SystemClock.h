@@ -8,8 +8,13 @@ class SystemClock : public Clock
 {
 public:
     // The key presses and squares of `window` are then timed on an X connection of the clock's
-    // own (see DirectDisplay); polling passes read the key presses as they come.
-    void attach(QWidget& window) { m_display.attach(window); }
+    // own (see DirectDisplay); polling passes read the key presses as they come. A square is on
+    // the screen from the start of the display frame that shows it where the X server can say
+    // when that was (`onset`).
+    void attach(QWidget& window, DirectDisplay::Onset onset = DirectDisplay::Onset::Frame)
+    {
+        m_display.attach(window, onset);
+    }
 
     quint32 tickCount() override;
     quint64 microTicks() override;

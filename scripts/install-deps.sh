@@ -12,7 +12,7 @@ set -euo pipefail
 run=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    libxcb1-dev libxcb-xinput-dev
+    libxcb1-dev libxcb-xinput-dev libxcb-present-dev
     fonts-dejavu-core fonts-liberation
 )
 package=(
