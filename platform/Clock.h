@@ -52,6 +52,11 @@ public:
     // Blocks until at least one window event has been handled, or until the tick counter has
     // reached `deadline` (a tickCount() value), whichever comes first.
     virtual void waitForEvents(std::optional<quint32> deadline = std::nullopt) = 0;
+
+    // While a reaction is timed: handles the window events that have come in, in whichever way
+    // notices a key press soonest; it may wait for one. The caller calls it again until its key
+    // has come. A clock without a better way handles what is pending and returns.
+    virtual void awaitKey() { processEvents(); }
 };
 
 // The milliseconds between two microTicks() readings, rounded to the nearest and taken modulo

@@ -162,6 +162,11 @@ void DirectDisplay::attach(QWidget& window, Onset onset)
         m_present = watchPresents(connection, m_window).value_or(0);
 }
 
+int DirectDisplay::socket() const
+{
+    return m_connection ? xcb_get_file_descriptor(m_connection) : -1;
+}
+
 std::optional<quint32> DirectDisplay::pixelOf(const QColor& colour) const
 {
     if (m_depth == 0)

@@ -50,6 +50,10 @@ public:
     // the server takes in; take() tells which went to the window) and fill() draws on it.
     void attach(QWidget& window, Onset onset = Onset::Frame);
 
+    // The connection's socket, readable when something came in that poll() would read; -1 when
+    // nothing is attached.
+    int socket() const;
+
     // Whether fill() presents areas for a display frame.
     bool presents() const { return m_present != 0; }
 

@@ -1,7 +1,23 @@
 #include "SystemClock.h"
 
+#include "RealtimePriority.h"
+
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+
+SystemClock::SystemClock() = default;
+SystemClock::~SystemClock() = default;
+
+void SystemClock::attach(QWidget& window, DirectDisplay::Onset onset)
+{
+    m_display.attach(window, onset);
+    if (m_display.socket() < 0 || m_notifier)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_display.socket(), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated,
+        [this] { m_display.poll(microTicks()); });
+}
 
 quint32 SystemClock::tickCount()
 {
@@ -56,5 +72,19 @@ void SystemClock::waitForEvents(std::optional<quint32> deadline)
         wake.setSingleShot(true);
         wake.start(remaining);
     }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void SystemClock::awaitKey()
+{
+    if (m_keyWait == KeyWait::Spin || !m_notifier) {
+        processEvents();
+        return;
+    }
+    std::optional<RealtimePriority> urgent;
+    if (m_keyWait == KeyWait::BlockRealtime)
+        urgent.emplace();
+    // The connection may hold what was read along with a reply: the socket would not tell.
+    m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

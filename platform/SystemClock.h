@@ -3,18 +3,31 @@
 #include "Clock.h"
 #include "DirectDisplay.h"
 
+#include <memory>
+
+class QSocketNotifier;
+
 // The real clock: the monotonic clock, and the Qt event loop.
 class SystemClock : public Clock
 {
 public:
+    // How awaitKey() waits for the key of a timed reaction on the clock's own connection.
+    enum class KeyWait
+    {
+        Spin, // reads the connection again and again
+        Block, // sleeps until the connection or Qt has something
+        BlockRealtime, // the same at real-time priority where allowed (see RealtimePriority)
+    };
+
+    SystemClock();
+    ~SystemClock() override;
+
     // The key presses and squares of `window` are then timed on an X connection of the clock's
     // own (see DirectDisplay); polling passes read the key presses as they come. A square is on
     // the screen from the start of the display frame that shows it where the X server can say
     // when that was (`onset`).
-    void attach(QWidget& window, DirectDisplay::Onset onset = DirectDisplay::Onset::Frame)
-    {
-        m_display.attach(window, onset);
-    }
+    void attach(QWidget& window, DirectDisplay::Onset onset = DirectDisplay::Onset::Frame);
+    void setKeyWait(KeyWait wait) { m_keyWait = wait; }
 
     quint32 tickCount() override;
     quint64 microTicks() override;
@@ -23,7 +36,11 @@ public:
     QDateTime now() override;
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
+    void awaitKey() override;
 
 private:
     DirectDisplay m_display;
+    // Wakes the event loop when the clock's own connection has something.
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    KeyWait m_keyWait = KeyWait::Spin;
 };

@@ -202,9 +202,9 @@ void TfrmTest::throwIfClosing() const
 void TfrmTest::pump(std::optional<quint32> deadline)
 {
     throwIfClosing();
-    // While a square is shown the reaction clock runs: poll, so that the key is seen at once.
+    // While a square is shown the reaction clock runs: the key must be seen at once.
     if (stimulus())
-        m_clock.processEvents();
+        m_clock.awaitKey();
     else
         m_clock.waitForEvents(deadline);
     throwIfClosing();

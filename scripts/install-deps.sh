@@ -31,7 +31,7 @@ fuzz=(
 )
 bench=(
     xvfb xauth x11-utils
-    libx11-dev libxtst-dev gnuplot-nox
+    libx11-dev libxtst-dev libxi-dev gnuplot-nox
     # the variant with accessibility on: a D-Bus session, the AT-SPI bus and a Python listener
     dbus at-spi2-core python3-gi python3-pyatspi
     # a machine kept busy beside a run: stress-ng --cpu 2 & bash scripts/bench-timing.sh ...
