@@ -43,6 +43,10 @@ public:
         return std::nullopt;
     }
 
+    // After the window has painted an area present() did not draw: the microTicks() moment it
+    // was on the screen. A clock that cannot tell gives the moment it is asked.
+    virtual quint64 paintedOnset() { return microTicks(); }
+
     // The local wall-clock date and time, to the millisecond.
     virtual QDateTime now() = 0;
 

@@ -3,6 +3,7 @@
 #include "RealtimePriority.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -12,6 +13,7 @@ SystemClock::~SystemClock() = default;
 void SystemClock::attach(QWidget& window, DirectDisplay::Onset onset)
 {
     m_display.attach(window, onset);
+    m_wayland.attach(window);
     if (m_display.socket() < 0 || m_notifier)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(m_display.socket(), QSocketNotifier::Read);
@@ -31,19 +33,31 @@ quint64 SystemClock::microTicks()
 
 quint64 SystemClock::keyMoment(const QKeyEvent& event)
 {
-    m_display.poll(microTicks());
-    return m_display.take(event).value_or(microTicks());
+    const quint64 now = microTicks();
+    m_display.poll(now);
+    if (const std::optional<quint64> arrival = m_display.take(event))
+        return *arrival;
+    if (WaylandDisplay::isWayland())
+        return m_wayland.keyMoment(quint32(event.timestamp()));
+    return now;
 }
 
 std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
 {
     const std::optional<quint64> shown = m_display.fill(area, colour);
-    if (!shown)
+    if (!shown) {
+        m_wayland.expectFrame();
         return std::nullopt;
+    }
     // What came in while drawing was pressed before the square was there.
     m_display.poll(microTicks());
     m_display.startTrial();
     return shown;
+}
+
+quint64 SystemClock::paintedOnset()
+{
+    return m_wayland.frameShown().value_or(microTicks());
 }
 
 QDateTime SystemClock::now()

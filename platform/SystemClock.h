@@ -2,12 +2,15 @@
 
 #include "Clock.h"
 #include "DirectDisplay.h"
+#include "WaylandDisplay.h"
 
 #include <memory>
 
 class QSocketNotifier;
 
-// The real clock: the monotonic clock, and the Qt event loop.
+// The real clock: the monotonic clock, and the Qt event loop. On X11 the squares and keys are
+// timed on a connection of the clock's own (DirectDisplay), on Wayland by the compositor's
+// word on them (WaylandDisplay).
 class SystemClock : public Clock
 {
 public:
@@ -25,7 +28,8 @@ public:
     // The key presses and squares of `window` are then timed on an X connection of the clock's
     // own (see DirectDisplay); polling passes read the key presses as they come. A square is on
     // the screen from the start of the display frame that shows it where the X server can say
-    // when that was (`onset`).
+    // when that was (`onset`). On Wayland the window paints its squares, timed from the frame
+    // the compositor shows them in where it tells that.
     void attach(QWidget& window, DirectDisplay::Onset onset = DirectDisplay::Onset::Frame);
     void setKeyWait(KeyWait wait) { m_keyWait = wait; }
 
@@ -33,6 +37,7 @@ public:
     quint64 microTicks() override;
     quint64 keyMoment(const QKeyEvent& event) override;
     std::optional<quint64> present(const QRect& area, const QColor& colour) override;
+    quint64 paintedOnset() override;
     QDateTime now() override;
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
@@ -40,6 +45,7 @@ public:
 
 private:
     DirectDisplay m_display;
+    WaylandDisplay m_wayland;
     // Wakes the event loop when the clock's own connection has something.
     std::unique_ptr<QSocketNotifier> m_notifier;
     KeyWait m_keyWait = KeyWait::Spin;

@@ -419,7 +419,7 @@ void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
     const std::optional<quint64> shown = m_clock.present(square, colour);
     repaint(toLogical(square).toAlignedRect());
     syncDisplay();
-    StimulusMoment = shown.value_or(m_clock.microTicks());
+    StimulusMoment = shown ? *shown : m_clock.paintedOnset();
 }
 
 std::optional<QRect> TfrmTest::stimulus() const

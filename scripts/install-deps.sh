@@ -13,6 +13,7 @@ run=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libxcb1-dev libxcb-xinput-dev libxcb-present-dev
+    qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
     fonts-dejavu-core fonts-liberation
 )
 package=(
