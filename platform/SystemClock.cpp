@@ -44,6 +44,7 @@ quint64 SystemClock::keyMoment(const QKeyEvent& event)
 
 std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
 {
+    m_urgent.reset();
     const std::optional<quint64> shown = m_display.fill(area, colour);
     if (!shown) {
         m_wayland.expectFrame();
@@ -67,12 +68,14 @@ QDateTime SystemClock::now()
 
 void SystemClock::processEvents()
 {
+    m_urgent.reset();
     m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
+    m_urgent.reset();
     // A precise timer wakes the blocked event loop at the deadline; without one the loop
     // sleeps until the next window event.
     QTimer wake;
@@ -95,9 +98,17 @@ void SystemClock::awaitKey()
         processEvents();
         return;
     }
-    std::optional<RealtimePriority> urgent;
-    if (m_keyWait == KeyWait::BlockRealtime)
-        urgent.emplace();
+    // Held from the first wait of a square to the next drawing, which may spin. Without it
+    // the wait spins as ever: a sleeping thread of ordinary priority wakes late on a busy
+    // processor.
+    if (m_keyWait == KeyWait::BlockRealtime) {
+        if (!m_urgent)
+            m_urgent.emplace();
+        if (!m_urgent->raised()) {
+            processEvents();
+            return;
+        }
+    }
     // The connection may hold what was read along with a reply: the socket would not tell.
     m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -2,9 +2,11 @@
 
 #include "Clock.h"
 #include "DirectDisplay.h"
+#include "RealtimePriority.h"
 #include "WaylandDisplay.h"
 
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -19,7 +21,7 @@ public:
     {
         Spin, // reads the connection again and again
         Block, // sleeps until the connection or Qt has something
-        BlockRealtime, // the same at real-time priority where allowed (see RealtimePriority)
+        BlockRealtime, // the same at real-time priority where it can be had, else Spin
     };
 
     SystemClock();
@@ -48,5 +50,9 @@ private:
     WaylandDisplay m_wayland;
     // Wakes the event loop when the clock's own connection has something.
     std::unique_ptr<QSocketNotifier> m_notifier;
-    KeyWait m_keyWait = KeyWait::Spin;
+    // On a busy processor a spinning thread loses its turn for milliseconds at a time, while one
+    // woken at real-time priority runs at once (the timing benchmark's run under load).
+    KeyWait m_keyWait = KeyWait::BlockRealtime;
+    // Real-time priority while the key of a shown square is awaited blocking.
+    std::optional<RealtimePriority> m_urgent;
 };

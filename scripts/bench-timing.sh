@@ -7,6 +7,8 @@
 # display frame that shows them; "drawn", squares drawn at once and timed by the server's answer;
 # "old", the clock of the old design.
 # BENCH_FPS sets the X server's simulated refresh rate (default 60; e.g. BENCH_FPS=144).
+# BENCH_LOAD=1 keeps both cores busy meanwhile (stress-ng --cpu 2, as a lab PC's other work
+# would) and runs the probe at real-time priority, so that its own readings stay true.
 # "a11y" is the program with the desktop's accessibility bridge on, on a session bus of its own
 # (the AT-SPI bus and registry start on the first request, as on a desktop), with a listener of
 # accessibility events standing for the screen reader that makes the bridge hold keys back.
@@ -31,6 +33,13 @@ for _ in $(seq 50); do
     DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
+
+if [ "${BENCH_LOAD:-0}" = 1 ]; then
+    stress-ng --cpu 2 --quiet &
+    load=$!
+    trap 'kill $xvfb $load 2>/dev/null || true' EXIT
+    export BENCH_PROBE_RT=1
+fi
 
 DISPLAY=$display LC_ALL=C.UTF-8 dbus-run-session -- bash -c '
     /usr/bin/python3 bench/timing/a11y_listener.py & listener=$!

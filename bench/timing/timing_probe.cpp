@@ -18,6 +18,8 @@
 //
 // Usage: timing_probe <bench folder> <output folder> <variant>=<trials>... [bare=<presses>]
 // Variants: see odruch_bench; bare: how many keys the bare client is timed by (default 200).
+// BENCH_PROBE_RT=1 runs the probe at real-time priority, sleeping wherever it waits for the
+// server (for runs beside a load, which would otherwise delay the probe's own readings).
 // PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
 // writes the moments of each seen square and key press to standard error.
 
@@ -41,6 +43,8 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <poll.h>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -78,6 +82,26 @@ void sleepMs(double ms)
     throw std::runtime_error(what.toStdString());
 }
 
+// Whether the probe runs at real-time priority: it then sleeps while it waits for the server,
+// never spinning, which would keep the server off its processor.
+bool realtime = false;
+
+void raiseToRealtime()
+{
+    // Above the program's own real-time waits; the programs it starts do not inherit it.
+    const sched_param priority { 20 };
+    if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) != 0)
+        fail(QStringLiteral("BENCH_PROBE_RT: real-time priority refused (run as root)"));
+    realtime = true;
+}
+
+// Waits until `display`'s connection has something to read, for at most `ms`.
+void awaitInput(Display* display, int ms)
+{
+    pollfd socket { ConnectionNumber(display), POLLIN, 0 };
+    poll(&socket, 1, ms);
+}
+
 class Screen
 {
 public:
@@ -109,6 +133,8 @@ public:
     {
         const double end = nowMs() + timeoutMs;
         while (nowMs() < end) {
+            if (realtime && XEventsQueued(m_keys, QueuedAlready) == 0)
+                awaitInput(m_keys, 5);
             while (XEventsQueued(m_keys, QueuedAfterReading) > 0) {
                 const double now = nowMs();
                 XEvent event;
@@ -254,6 +280,8 @@ private:
     void read()
     {
         while (!m_stop) {
+            if (realtime && XEventsQueued(m_display, QueuedAlready) == 0)
+                awaitInput(m_display, 5);
             // The moment is read after the read, never before it: a thread put off between
             // the two would note a key before it came.
             while (XEventsQueued(m_display, QueuedAfterReading) > 0) {
@@ -714,6 +742,8 @@ int main(int argc, char* argv[])
     // The bare client reads its own connection on a thread of its own.
     XInitThreads();
     try {
+        if (qEnvironmentVariableIntValue("BENCH_PROBE_RT") == 1)
+            raiseToRealtime();
         Probe probe(QString::fromLocal8Bit(argv[1]));
         const QString outDir = QString::fromLocal8Bit(argv[2]);
         const QList<double> bareLags = probe.bareClientKeyLags(presses);
