@@ -5,7 +5,8 @@
 // keeps the processor busy. Only a thread that blocks while it waits may hold it: a thread that
 // spun at this priority would keep the X server it waits for off its processor.
 //
-// Where the process may not raise itself (no privilege, no real-time limit) nothing changes.
+// The thread raises itself where the process may (a privilege or a real-time limit), else asks
+// the desktop's RealtimeKit service on the system bus; where neither can, nothing changes.
 class RealtimePriority
 {
 public:
