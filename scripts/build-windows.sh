@@ -27,8 +27,11 @@ cmake --build "$dir" --parallel "${KAMT_JOBS:-2}"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
 kit=$PWD/$dir/kit
 
-rm -f "$dir/KAMT-$version-windows.zip"
-(cd "$dir" && mv kit KAMT && zip -qr9 "KAMT-$version-windows.zip" KAMT; mv KAMT kit)
+# The zip holds one folder, KAMT, as users expect of a portable program.
+rm -f "$dir/KAMT-$version-windows.zip" "$dir/KAMT"
+ln -s kit "$dir/KAMT"
+(cd "$dir" && zip -qr9 "KAMT-$version-windows.zip" KAMT/)
+rm "$dir/KAMT"
 
 makensis -V2 -NOCD \
     -DVERSION="$version" \
