@@ -57,6 +57,17 @@ if [ ! -f "$source_tree/CMakeLists.txt" ]; then
     tar -xf "$orig" -C "$work"
 fi
 
+# Debian's tarball leaves out Wacom's wintab.h (not free software), which the Windows platform
+# plugin's tablet support includes. The plugin alone is built without that support (a pen then
+# acts as a mouse, which is all the kit needs); the rest of Qt is untouched.
+plugin=$source_tree/src/plugins/platforms/windows
+if [ ! -f "$source_tree/src/3rdparty/wintab/wintab.h" ]; then
+    sed -i 's|QT_CONFIG(tabletevent)|0 /* no wintab.h */|' \
+        "$plugin"/qwindowscontext.cpp "$plugin"/qwindowspointerhandler.cpp \
+        "$plugin"/qwindowspointerhandler.h
+    sed -i 's|CONDITION QT_FEATURE_tabletevent|CONDITION FALSE|' "$plugin"/CMakeLists.txt
+fi
+
 # An interrupted build goes on where it stopped.
 build=$work/qtbase-build
 # The Debian tarball keeps the 3rdparty copies Qt needs on Windows (zlib, pcre2, libpng,

@@ -90,8 +90,8 @@ calculator() {
     box=$(window "Information" 20)
     sleep 0.5
     shot calculator
-    xdotool key --window "$box" Return 2>/dev/null || true
-    focus "$box" && xdotool key Return
+    focus "$box"
+    xdotool key Return
     gone "Information" 10
     focus "$id"
     xdotool key alt+z
