@@ -10,9 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Measured on the 2-core build machine, its other core busy with another build:
-qt_build_seconds=0000          # build-qt-windows.sh from Debian's source, cache absent
-windows_part_seconds=0000      # this script with the cache present: build, installer, tests
+# On the 2-core build machine: the Qt build took 62 min beside other builds (52 min of
+# processor time), rounded up here for a busier machine. With it alone beyond the hour, a CI run
+# on a machine without the cache always skips this part.
+qt_build_seconds=4200          # build-qt-windows.sh from Debian's source, cache absent
+windows_part_seconds=900       # this script with the cache present: build, installer, tests
 limit_seconds=3600
 
 start=${KAMT_CI_START:-$(date +%s)}
