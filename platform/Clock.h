@@ -43,6 +43,10 @@ public:
         return std::nullopt;
     }
 
+    // After the window has painted an area present() did not draw: the microTicks() moment it
+    // was on the screen. A clock that cannot tell gives the moment it is asked.
+    virtual quint64 paintedOnset() { return microTicks(); }
+
     // The local wall-clock date and time, to the millisecond.
     virtual QDateTime now() = 0;
 
@@ -52,6 +56,11 @@ public:
     // Blocks until at least one window event has been handled, or until the tick counter has
     // reached `deadline` (a tickCount() value), whichever comes first.
     virtual void waitForEvents(std::optional<quint32> deadline = std::nullopt) = 0;
+
+    // While a reaction is timed: handles the window events that have come in, in whichever way
+    // notices a key press soonest; it may wait for one. The caller calls it again until its key
+    // has come. A clock without a better way handles what is pending and returns.
+    virtual void awaitKey() { processEvents(); }
 };
 
 // The milliseconds between two microTicks() readings, rounded to the nearest and taken modulo

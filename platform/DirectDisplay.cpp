@@ -12,6 +12,7 @@
 #include <ctime>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <xcb/present.h>
 #include <xcb/xinput.h>
 
 namespace {
@@ -58,6 +59,31 @@ std::optional<quint8> watchRawKeys(xcb_connection_t* connection)
     return extension->major_opcode;
 }
 
+// Asks for the completion of every present into `window`; the Present extension's major opcode,
+// or nothing where the server has no Present.
+std::optional<quint8> watchPresents(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_query_extension_reply_t* extension
+        = xcb_get_extension_data(connection, &xcb_present_id);
+    if (!extension || !extension->present)
+        return std::nullopt;
+    xcb_present_query_version_reply_t* version = xcb_present_query_version_reply(
+        connection, xcb_present_query_version(connection, 1, 0), nullptr);
+    const bool known = version != nullptr;
+    free(version);
+    if (!known)
+        return std::nullopt;
+    const xcb_present_event_t id = xcb_generate_id(connection);
+    xcb_generic_error_t* error = xcb_request_check(connection,
+        xcb_present_select_input_checked(
+            connection, id, window, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY));
+    const bool refused = error != nullptr;
+    free(error);
+    if (refused)
+        return std::nullopt;
+    return extension->major_opcode;
+}
+
 // How far behind the monotonic clock the X server's stamps may be read: the server takes the
 // coarse variant of the clock where that one is at most a millisecond coarse.
 quint64 serverStampLag()
@@ -77,7 +103,14 @@ DirectDisplay::~DirectDisplay()
         xcb_disconnect(m_connection);
 }
 
-void DirectDisplay::attach(QWidget& window)
+quint64 DirectDisplay::now()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return quint64(ts.tv_sec) * 1'000'000 + quint64(ts.tv_nsec) / 1000;
+}
+
+void DirectDisplay::attach(QWidget& window, Onset onset)
 {
     if (m_connection || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -125,6 +158,13 @@ void DirectDisplay::attach(QWidget& window)
     free(attributes);
     m_gc = xcb_generate_id(connection);
     xcb_create_gc(connection, m_gc, m_window, 0, nullptr);
+    if (onset == Onset::Frame)
+        m_present = watchPresents(connection, m_window).value_or(0);
+}
+
+int DirectDisplay::socket() const
+{
+    return m_connection ? xcb_get_file_descriptor(m_connection) : -1;
 }
 
 std::optional<quint32> DirectDisplay::pixelOf(const QColor& colour) const
@@ -139,16 +179,64 @@ std::optional<quint32> DirectDisplay::pixelOf(const QColor& colour) const
         | channel(rgb.blue(), m_blueMask) | (depthBits & ~colourBits);
 }
 
-bool DirectDisplay::fill(const QRect& area, const QColor& colour)
+std::optional<quint64> DirectDisplay::fill(const QRect& area, const QColor& colour)
 {
     const std::optional<quint32> pixel = m_connection ? pixelOf(colour) : std::nullopt;
-    if (!pixel)
-        return false;
+    if (!pixel || area.isEmpty())
+        return std::nullopt;
     xcb_change_gc(m_connection, m_gc, XCB_GC_FOREGROUND, &*pixel);
+    if (m_present)
+        return presentArea(area);
     const xcb_rectangle_t rectangle { qint16(area.x()), qint16(area.y()), quint16(area.width()),
         quint16(area.height()) };
     xcb_poly_fill_rectangle(m_connection, m_window, m_gc, 1, &rectangle);
-    return roundTrip();
+    if (!roundTrip())
+        return std::nullopt;
+    return now();
+}
+
+// The area goes to the screen as a pixmap of its own, copied by the server at the next frame
+// (never the asynchronous option, which copies at once, mid-frame). A present the server
+// skipped for a later one is sent again.
+std::optional<quint64> DirectDisplay::presentArea(const QRect& area)
+{
+    const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
+    xcb_create_pixmap(
+        m_connection, m_depth, pixmap, m_window, quint16(area.width()), quint16(area.height()));
+    const xcb_rectangle_t whole { 0, 0, quint16(area.width()), quint16(area.height()) };
+    xcb_poly_fill_rectangle(m_connection, pixmap, m_gc, 1, &whole);
+    std::optional<quint64> shown = 0;
+    for (int attempt = 0; attempt < 3 && shown == quint64(0); ++attempt) {
+        const quint32 serial = ++m_presentSerial;
+        xcb_present_pixmap(m_connection, m_window, pixmap, serial, XCB_NONE, XCB_NONE,
+            qint16(area.x()), qint16(area.y()), XCB_NONE, XCB_NONE, XCB_NONE,
+            XCB_PRESENT_OPTION_NONE, 0, 0, 0, 0, nullptr);
+        shown = completion(serial);
+    }
+    xcb_free_pixmap(m_connection, pixmap);
+    xcb_flush(m_connection);
+    return shown == quint64(0) ? std::nullopt : shown;
+}
+
+// The frame time of the present numbered `serial` (0: skipped), nothing if the server does not
+// tell. Polled, not waited for, as the round trip is: it takes at most a frame.
+std::optional<quint64> DirectDisplay::completion(quint32 serial)
+{
+    xcb_flush(m_connection);
+    const auto limit = std::chrono::steady_clock::now() + RoundTripLimit;
+    for (;;) {
+        xcb_generic_event_t* event = xcb_poll_for_event(m_connection);
+        if (!event) {
+            if (xcb_connection_has_error(m_connection) || std::chrono::steady_clock::now() > limit)
+                return std::nullopt;
+            continue;
+        }
+        quint64 frameTime = 0;
+        const bool complete = handle(event, now(), serial, frameTime);
+        free(event);
+        if (complete)
+            return frameTime;
+    }
 }
 
 // The server carries out a client's requests in order: once the answer to this one is in, the
@@ -175,15 +263,31 @@ void DirectDisplay::poll(quint64 now)
 {
     if (!m_connection)
         return;
+    quint64 unused = 0;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-        if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == m_xinput
-            && generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
-            const auto* press = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
-            m_arrivals.note({ press->detail, press->time, now });
-        }
+        handle(event, now, 0, unused);
         free(event);
     }
+}
+
+bool DirectDisplay::handle(const void* event, quint64 now, quint32 serial, quint64& frameTime)
+{
+    const auto* generic = static_cast<const xcb_ge_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_GE_GENERIC)
+        return false;
+    if (generic->extension == m_xinput && generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
+        const auto* press = static_cast<const xcb_input_raw_key_press_event_t*>(event);
+        m_arrivals.note({ press->detail, press->time, now });
+        return false;
+    }
+    if (m_present == 0 || generic->extension != m_present
+        || generic->event_type != XCB_PRESENT_COMPLETE_NOTIFY)
+        return false;
+    const auto* complete = static_cast<const xcb_present_complete_notify_event_t*>(event);
+    if (complete->kind != XCB_PRESENT_COMPLETE_KIND_PIXMAP || complete->serial != serial)
+        return false;
+    frameTime = frameMoment(complete->mode, complete->ust, now);
+    return true;
 }
 
 std::optional<quint64> DirectDisplay::take(const QKeyEvent& event)
@@ -193,6 +297,15 @@ std::optional<quint64> DirectDisplay::take(const QKeyEvent& event)
     if (!found)
         return std::nullopt;
     return stampBound(found->moment, found->serverTime, m_stampLag);
+}
+
+quint64 DirectDisplay::frameMoment(quint8 mode, quint64 ust, quint64 now)
+{
+    if (mode == XCB_PRESENT_COMPLETE_MODE_SKIP)
+        return 0;
+    if (ust == 0 || ust > now || now - ust > 1'000'000)
+        return now;
+    return ust;
 }
 
 quint64 DirectDisplay::stampBound(quint64 arrival, quint32 serverTime, quint64 stampLag)

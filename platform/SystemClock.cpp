@@ -1,8 +1,25 @@
 #include "SystemClock.h"
 
+#include "RealtimePriority.h"
+
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <chrono>
+
+SystemClock::SystemClock() = default;
+SystemClock::~SystemClock() = default;
+
+void SystemClock::attach(QWidget& window, DirectDisplay::Onset onset)
+{
+    m_display.attach(window, onset);
+    m_wayland.attach(window);
+    if (m_display.socket() < 0 || m_notifier)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_display.socket(), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated,
+        [this] { m_display.poll(microTicks()); });
+}
 
 quint32 SystemClock::tickCount()
 {
@@ -11,25 +28,37 @@ quint32 SystemClock::tickCount()
 
 quint64 SystemClock::microTicks()
 {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return DirectDisplay::now();
 }
 
 quint64 SystemClock::keyMoment(const QKeyEvent& event)
 {
-    m_display.poll(microTicks());
-    return m_display.take(event).value_or(microTicks());
+    const quint64 now = microTicks();
+    m_display.poll(now);
+    if (const std::optional<quint64> arrival = m_display.take(event))
+        return *arrival;
+    if (WaylandDisplay::isWayland())
+        return m_wayland.keyMoment(quint32(event.timestamp()));
+    return now;
 }
 
 std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
 {
-    if (!m_display.fill(area, colour))
+    m_urgent.reset();
+    const std::optional<quint64> shown = m_display.fill(area, colour);
+    if (!shown) {
+        m_wayland.expectFrame();
         return std::nullopt;
-    const quint64 shown = microTicks();
+    }
     // What came in while drawing was pressed before the square was there.
-    m_display.poll(shown);
+    m_display.poll(microTicks());
     m_display.startTrial();
     return shown;
+}
+
+quint64 SystemClock::paintedOnset()
+{
+    return m_wayland.frameShown().value_or(microTicks());
 }
 
 QDateTime SystemClock::now()
@@ -39,12 +68,14 @@ QDateTime SystemClock::now()
 
 void SystemClock::processEvents()
 {
+    m_urgent.reset();
     m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
+    m_urgent.reset();
     // A precise timer wakes the blocked event loop at the deadline; without one the loop
     // sleeps until the next window event.
     QTimer wake;
@@ -58,5 +89,27 @@ void SystemClock::waitForEvents(std::optional<quint32> deadline)
         wake.setSingleShot(true);
         wake.start(remaining);
     }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void SystemClock::awaitKey()
+{
+    if (m_keyWait == KeyWait::Spin || !m_notifier) {
+        processEvents();
+        return;
+    }
+    // Held from the first wait of a square to the next drawing, which may spin. Without it
+    // the wait spins as ever: a sleeping thread of ordinary priority wakes late on a busy
+    // processor.
+    if (m_keyWait == KeyWait::BlockRealtime) {
+        if (!m_urgent)
+            m_urgent.emplace();
+        if (!m_urgent->raised()) {
+            processEvents();
+            return;
+        }
+    }
+    // The connection may hold what was read along with a reply: the socket would not tell.
+    m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

@@ -203,9 +203,9 @@ void TfrmTest::throwIfClosing() const
 void TfrmTest::pump(std::optional<quint32> deadline)
 {
     throwIfClosing();
-    // While a square is shown the reaction clock runs: poll, so that the key is seen at once.
+    // While a square is shown the reaction clock runs: the key must be seen at once.
     if (stimulus())
-        m_clock.processEvents();
+        m_clock.awaitKey();
     else
         m_clock.waitForEvents(deadline);
     throwIfClosing();
@@ -422,7 +422,7 @@ void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
     const std::optional<quint64> shown = m_clock.present(square, colour);
     repaint(toLogical(square).toAlignedRect());
     syncDisplay();
-    StimulusMoment = shown.value_or(m_clock.microTicks());
+    StimulusMoment = shown ? *shown : m_clock.paintedOnset();
 }
 
 std::optional<QRect> TfrmTest::stimulus() const

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # The timing benchmark: recorded against true reaction times, and processor use while waiting,
 # for this program and an emulation of the old design, on a private X server.
-# Usage: bench-timing.sh [real trials] [old trials] [a11y trials]   (defaults 1001, 407, 1001)
+# Usage: bench-timing.sh [<variant>=<trials>...] [bare=<presses>]
+#   default: real=1001 drawn=1001 a11y=407 old=407
+# Variants (bench/timing/odruch_bench.cpp): "real", the program, its squares timed from the
+# display frame that shows them; "drawn", squares drawn at once and timed by the server's answer;
+# "old", the clock of the old design.
+# BENCH_FPS sets the X server's simulated refresh rate (default 60; e.g. BENCH_FPS=144).
+# BENCH_LOAD=1 keeps both cores busy meanwhile (stress-ng --cpu 2, as a lab PC's other work
+# would) and runs the probe at real-time priority, so that its own readings stay true.
 # "a11y" is the program with the desktop's accessibility bridge on, on a session bus of its own
 # (the AT-SPI bus and registry start on the first request, as on a desktop), with a listener of
 # accessibility events standing for the screen reader that makes the bridge hold keys back.
@@ -10,6 +17,7 @@
 # Leave the machine otherwise idle while it runs: it measures time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ $# -eq 0 ] && set -- real=1001 drawn=1001 a11y=407 old=407
 bash scripts/install-deps.sh bench
 bash scripts/build.sh build-bench -DKAMT_BENCH=ON
 
@@ -17,7 +25,8 @@ out=$PWD/build-bench/timing
 mkdir -p "$out"
 rm -f "$out"/errors-*.dat
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -wr -nolisten tcp >"$out/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -wr -nolisten tcp -fakescreenfps "${BENCH_FPS:-60}" \
+    >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -25,11 +34,18 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
+if [ "${BENCH_LOAD:-0}" = 1 ]; then
+    stress-ng --cpu 2 --quiet &
+    load=$!
+    trap 'kill $xvfb $load 2>/dev/null || true' EXIT
+    export BENCH_PROBE_RT=1
+fi
+
 DISPLAY=$display LC_ALL=C.UTF-8 dbus-run-session -- bash -c '
     /usr/bin/python3 bench/timing/a11y_listener.py & listener=$!
     trap "kill $listener" EXIT
-    build-bench/bench/timing_probe "$@"' probe build-bench/bench "$out" "${1:-1001}" "${2:-407}" \
-    "${3:-1001}"
+    build-bench/bench/timing_probe "$@"' probe build-bench/bench "$out" \
+    "$@"
 # The histogram sets this program beside the old design: only when both were measured.
 if [ -s "$out/errors-real.dat" ] && [ -s "$out/errors-old.dat" ]; then
     gnuplot -e "dir='$out'" bench/timing/histogram.gp

@@ -13,7 +13,8 @@ set -euo pipefail
 run=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    libxcb1-dev libxcb-xinput-dev
+    libxcb1-dev libxcb-xinput-dev libxcb-present-dev
+    qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
     fonts-dejavu-core fonts-liberation
 )
 package=(
@@ -32,7 +33,7 @@ fuzz=(
 )
 bench=(
     xvfb xauth x11-utils
-    libx11-dev libxtst-dev gnuplot-nox
+    libx11-dev libxtst-dev libxi-dev gnuplot-nox
     # the variant with accessibility on: a D-Bus session, the AT-SPI bus and a Python listener
     dbus at-spi2-core python3-gi python3-pyatspi
     # a machine kept busy beside a run: stress-ng --cpu 2 & bash scripts/bench-timing.sh ...

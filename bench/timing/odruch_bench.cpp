@@ -1,8 +1,15 @@
 // The reaction program as the timing benchmark runs it: the real test screen on the real or the
 // old-design clock. Every report shown is also written to standard output, between "REPORT" and
-// "END" lines, for the probe to compare with the times it injected.
+// "END" lines, for the probe to compare with the times it injected, and before it the moment the
+// clock took for each square's onset ("ONSET" and microseconds of the monotonic clock).
 //
-// Usage: odruch_bench real|old <folder of dane.txt>
+// Usage: odruch_bench <variant> <folder of dane.txt>
+//   real   the program as it is: squares timed from the display frame that shows them
+//   a11y   the same, started with the accessibility bridge on (the probe sets that up)
+//   drawn  squares drawn at once and timed by the X server's answer
+//   spin, block, rt   the program with the key of a shown square awaited as SystemClock::KeyWait
+//          Spin, Block, BlockRealtime
+//   old    the clock of the old design
 
 #include "OldDesignClock.h"
 #include "SystemClock.h"
@@ -73,6 +80,19 @@ protected:
     }
 };
 
+// The program's clock, writing the onset it takes for each white square.
+class OnsetWriter : public SystemClock
+{
+public:
+    std::optional<quint64> present(const QRect& area, const QColor& colour) override
+    {
+        const std::optional<quint64> shown = SystemClock::present(area, colour);
+        if (shown && colour == Qt::white)
+            std::printf("ONSET %llu\n", static_cast<unsigned long long>(*shown));
+        return shown;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -81,22 +101,33 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     // "a11y" is the program itself, started with the accessibility bridge on.
     const QStringList variants { QStringLiteral("real"), QStringLiteral("a11y"),
-        QStringLiteral("old") };
+        QStringLiteral("drawn"), QStringLiteral("spin"), QStringLiteral("block"),
+        QStringLiteral("rt"), QStringLiteral("old") };
     if (args.size() != 3 || !variants.contains(args[1])) {
-        std::fprintf(stderr, "usage: odruch_bench real|a11y|old <data folder>\n");
+        std::fprintf(stderr, "usage: odruch_bench real|a11y|drawn|spin|block|rt|old <data folder>\n");
         return 2;
     }
+    const QString variant = args[1];
     std::unique_ptr<Clock> clock;
-    if (args[1] == QLatin1String("old"))
+    if (variant == QLatin1String("old"))
         clock = std::make_unique<OldDesignClock>();
     else
-        clock = std::make_unique<SystemClock>();
+        clock = std::make_unique<OnsetWriter>();
     TfrmTest frmTest(*clock, nullptr, args[2]);
     new ReportWriter(frmTest.memWynik);
     if (qEnvironmentVariableIsSet("BENCH_TRACE"))
         new TraceWriter(&frmTest);
     frmTest.showFullScreen();
-    if (auto* system = dynamic_cast<SystemClock*>(clock.get()))
-        system->attach(frmTest);
+    if (auto* system = dynamic_cast<SystemClock*>(clock.get())) {
+        system->attach(frmTest,
+            variant == QLatin1String("drawn") ? DirectDisplay::Onset::Drawn
+                                              : DirectDisplay::Onset::Frame);
+        if (variant == QLatin1String("spin"))
+            system->setKeyWait(SystemClock::KeyWait::Spin);
+        else if (variant == QLatin1String("block"))
+            system->setKeyWait(SystemClock::KeyWait::Block);
+        else if (variant == QLatin1String("rt"))
+            system->setKeyWait(SystemClock::KeyWait::BlockRealtime);
+    }
     return app.exec();
 }

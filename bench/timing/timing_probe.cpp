@@ -3,14 +3,23 @@
 // presses the answer key through XTest at a known monotonic time after it has seen the square.
 // The true reaction time of a trial is (press time - time the square was seen); the recorded one
 // is what the program's report says. The table gives it twice: with the press timed when its
-// write to the server returned and when that write began, the two ends of the injection. It also
-// reads the program's processor use from /proc in each kind of wait, and how long after the window
-// appears the main menu comes up. Before the program is started it measures how long the X server
-// takes to hand an injected key press, as the key event of the focused window, to a bare client
-// that reads its connection without pause.
+// write to the server returned and when that write began, the two ends of the injection.
 //
-// Usage: timing_probe <bench folder> <output folder> <real trials> <old trials> [presses]
-// (presses: how many keys the bare client is timed by, default 200)
+// The probe also receives its own key presses as the program does (XInput 2 raw events, read
+// without pause on a connection of its own), so that it knows when any client of this server
+// could first have seen the key: recorded - (key seen - square seen) is the error the program
+// adds beyond what the server's delivery costs every client. And it compares the moment the
+// program took for each square's onset (written by odruch_bench) with the moment it saw it.
+//
+// It also reads the program's processor use from /proc in each kind of wait, and how long after
+// the window appears the main menu comes up. Before the program is started it measures how long
+// the X server takes to hand an injected key press, as the key event of the focused window, to a
+// bare client that reads its connection without pause.
+//
+// Usage: timing_probe <bench folder> <output folder> <variant>=<trials>... [bare=<presses>]
+// Variants: see odruch_bench; bare: how many keys the bare client is timed by (default 200).
+// BENCH_PROBE_RT=1 runs the probe at real-time priority, sleeping wherever it waits for the
+// server (for runs beside a load, which would otherwise delay the probe's own readings).
 // PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
 // writes the moments of each seen square and key press to standard error.
 
@@ -25,6 +34,7 @@
 #include <QTextStream>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -33,6 +43,8 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <poll.h>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -70,6 +82,26 @@ void sleepMs(double ms)
     throw std::runtime_error(what.toStdString());
 }
 
+// Whether the probe runs at real-time priority: it then sleeps while it waits for the server,
+// never spinning, which would keep the server off its processor.
+bool realtime = false;
+
+void raiseToRealtime()
+{
+    // Above the program's own real-time waits; the programs it starts do not inherit it.
+    const sched_param priority { 20 };
+    if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) != 0)
+        fail(QStringLiteral("BENCH_PROBE_RT: real-time priority refused (run as root)"));
+    realtime = true;
+}
+
+// Waits until `display`'s connection has something to read, for at most `ms`.
+void awaitInput(Display* display, int ms)
+{
+    pollfd socket { ConnectionNumber(display), POLLIN, 0 };
+    poll(&socket, 1, ms);
+}
+
 class Screen
 {
 public:
@@ -82,8 +114,38 @@ public:
         if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
             fail(QStringLiteral("the X server has no XTest extension"));
         m_root = DefaultRootWindow(m_display);
+        watchRawKeys();
     }
-    ~Screen() { XCloseDisplay(m_display); }
+    ~Screen()
+    {
+        XCloseDisplay(m_keys);
+        XCloseDisplay(m_display);
+    }
+
+    // Forgets the raw key presses received so far.
+    void dropKeys()
+    {
+        XSync(m_keys, True);
+    }
+
+    // Reads the key connection without pause until a raw key press comes in; its moment, or -1.
+    double waitForRawKey(double timeoutMs)
+    {
+        const double end = nowMs() + timeoutMs;
+        while (nowMs() < end) {
+            if (realtime && XEventsQueued(m_keys, QueuedAlready) == 0)
+                awaitInput(m_keys, 5);
+            while (XEventsQueued(m_keys, QueuedAfterReading) > 0) {
+                const double now = nowMs();
+                XEvent event;
+                XNextEvent(m_keys, &event);
+                if (event.xcookie.type == GenericEvent && event.xcookie.extension == m_xinput
+                    && event.xcookie.evtype == XI_RawKeyPress)
+                    return now;
+            }
+        }
+        return -1;
+    }
 
     QSize size() const
     {
@@ -141,6 +203,21 @@ public:
     }
 
 private:
+    // Raw key presses of every device, on a connection of their own (nothing else is read there).
+    void watchRawKeys()
+    {
+        m_keys = XOpenDisplay(nullptr);
+        int event = 0, error = 0, major = 2, minor = 0;
+        if (!m_keys || !XQueryExtension(m_keys, "XInputExtension", &m_xinput, &event, &error)
+            || XIQueryVersion(m_keys, &major, &minor) != Success)
+            fail(QStringLiteral("the X server has no XInput 2"));
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawKeyPress);
+        XIEventMask mask { XIAllMasterDevices, int(sizeof bits), bits };
+        XISelectEvents(m_keys, DefaultRootWindow(m_keys), &mask, 1);
+        XSync(m_keys, True);
+    }
+
     int count(const QRect& r, unsigned long colour)
     {
         XImage* image = XGetImage(m_display, m_root, r.x(), r.y(), unsigned(r.width()),
@@ -156,6 +233,8 @@ private:
     }
 
     Display* m_display;
+    Display* m_keys = nullptr;
+    int m_xinput = 0;
     Window m_root;
 };
 
@@ -201,8 +280,12 @@ private:
     void read()
     {
         while (!m_stop) {
-            const double now = nowMs();
+            if (realtime && XEventsQueued(m_display, QueuedAlready) == 0)
+                awaitInput(m_display, 5);
+            // The moment is read after the read, never before it: a thread put off between
+            // the two would note a key before it came.
             while (XEventsQueued(m_display, QueuedAfterReading) > 0) {
+                const double now = nowMs();
                 XEvent event;
                 XNextEvent(m_display, &event);
                 if (event.type != KeyPress)
@@ -271,11 +354,18 @@ public:
         return 100.0 * (cpuSeconds() - before) / seconds;
     }
 
-    // The times of the next report, in milliseconds.
-    QList<int> report()
+    // The times of the next report in milliseconds, and the onsets the program took for the
+    // squares shown since the last one (monotonic clock, ms).
+    struct Report
+    {
+        QList<int> times;
+        QList<double> onsets;
+    };
+    Report report()
     {
         static const QRegularExpression timeLine(QStringLiteral("^\\d+ >(\\d+)[.,]?(\\d*)$"));
-        QList<int> times;
+        static const QRegularExpression onsetLine(QStringLiteral("^ONSET (\\d+)$"));
+        Report r;
         bool inReport = false;
         for (;;) {
             while (!m_process.canReadLine())
@@ -285,9 +375,11 @@ public:
             if (line == QLatin1String("REPORT"))
                 inReport = true;
             else if (line == QLatin1String("END") && inReport)
-                return times;
+                return r;
+            else if (const auto m = onsetLine.match(line); !inReport && m.hasMatch())
+                r.onsets << m.captured(1).toDouble() / 1e3;
             else if (const auto m = timeLine.match(line); inReport && m.hasMatch())
-                times << m.captured(1).toInt() * 1000
+                r.times << m.captured(1).toInt() * 1000
                         + qRound((m.captured(2) + QStringLiteral("000")).left(3).toDouble());
         }
     }
@@ -308,6 +400,8 @@ struct Variant
     int trialsWanted;
     QList<double> errors; // recorded - true, ms, the press timed when its write returned
     QList<double> errorsFromWriteStart; // the same, the press timed when its write began
+    QList<double> ownShare; // recorded - (key seen by the probe - square seen by the probe), ms
+    QList<double> onsetGaps; // square seen by the probe - the program's onset, ms
     QList<double> menuLatency; // ms from the window appearing to the main menu
     std::map<QString, double> cpu; // percent of one core per state
 };
@@ -416,22 +510,35 @@ private:
         sleepMs(300);
     }
 
-    // Waits for the square at `place`, answers it after `delayMs`; the true reaction time,
-    // counted to the beginning and to the end of the press's write.
-    Screen::Press answer(QPoint place, double delayMs)
+    // One answered square, in ms: the press's write began and returned, and the probe's own
+    // connection received it, each after the square was seen; and when the square was seen.
+    struct Trial
+    {
+        double writing;
+        double written;
+        double keySeen;
+        double seen;
+    };
+
+    // Waits for the square at `place`, answers it after `delayMs`.
+    Trial answer(QPoint place, double delayMs)
     {
         const double seen = m_screen.waitFor(place, true, 5000);
         if (seen < 0)
             fail(QStringLiteral("no square where one was expected"));
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
             std::fprintf(stderr, "SEEN %.3f\n", seen);
+        m_screen.dropKeys();
         sleepUntil(seen + delayMs);
         const Screen::Press pressed = m_screen.press(place == m_left ? XK_q : XK_p);
+        const double keySeen = m_screen.waitForRawKey(2000);
+        if (keySeen < 0)
+            fail(QStringLiteral("the probe did not receive its own key press"));
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
             std::fprintf(stderr, "PRESS %.3f\n", pressed.written);
         if (m_screen.waitFor(place, false, 2000) < 0)
             fail(QStringLiteral("the square was not erased after its key"));
-        return { pressed.writing - seen, pressed.written - seen };
+        return { pressed.writing - seen, pressed.written - seen, keySeen - seen, seen };
     }
 
     void properRun(Program& program, Variant& v)
@@ -439,17 +546,25 @@ private:
         m_screen.press(XK_1);
         sleepMs(300);
         m_screen.press(XK_space); // the start prompt
-        QList<Screen::Press> truth;
+        QList<Trial> truth;
         for (int i = 0; i < SignalsPerRun; ++i)
             truth << answer(i % 2 == 0 ? m_left : m_right, nextDelay());
-        const QList<int> recorded = program.report();
-        if (recorded.size() != truth.size())
+        const Program::Report recorded = program.report();
+        if (recorded.times.size() != truth.size())
             fail(QStringLiteral("the report lists %1 times, %2 were given")
-                     .arg(recorded.size())
+                     .arg(recorded.times.size())
+                     .arg(truth.size()));
+        // A program that cannot tell its onsets (the old design) writes none.
+        if (!recorded.onsets.isEmpty() && recorded.onsets.size() != truth.size())
+            fail(QStringLiteral("the program wrote %1 onsets for %2 squares")
+                     .arg(recorded.onsets.size())
                      .arg(truth.size()));
         for (int i = 0; i < truth.size(); ++i) {
-            v.errors << recorded[i] - truth[i].written;
-            v.errorsFromWriteStart << recorded[i] - truth[i].writing;
+            v.errors << recorded.times[i] - truth[i].written;
+            v.errorsFromWriteStart << recorded.times[i] - truth[i].writing;
+            v.ownShare << recorded.times[i] - truth[i].keySeen;
+            if (!recorded.onsets.isEmpty())
+                v.onsetGaps << truth[i].seen - recorded.onsets[i];
         }
         sleepMs(200);
         m_screen.press(XK_Escape);
@@ -506,6 +621,22 @@ QString summary(const QString& name, QList<double> e)
         .arg(beyond2, 7);
 }
 
+QString onsetSummary(const QString& name, QList<double> gaps)
+{
+    if (gaps.isEmpty())
+        return QStringLiteral("%1 (the program writes no onsets)").arg(name, -6);
+    std::sort(gaps.begin(), gaps.end());
+    const auto before = std::count_if(gaps.begin(), gaps.end(), [](double x) { return x < 0; });
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(name, -6)
+        .arg(gaps.size(), 7)
+        .arg(gaps.first(), 8, 'f', 3)
+        .arg(percentile(gaps, 0.5), 8, 'f', 3)
+        .arg(percentile(gaps, 0.99), 8, 'f', 3)
+        .arg(gaps.last(), 8, 'f', 3)
+        .arg(before, 8);
+}
+
 QString bareClientSummary(QList<double> lags)
 {
     if (lags.isEmpty())
@@ -554,6 +685,15 @@ QString report(const QList<Variant>& variants, const QList<double>& bareLags)
         << header;
     for (const Variant& v : variants)
         out << summary(v.name, v.errorsFromWriteStart) << '\n';
+    out << "\nThe program's own share: recorded - (key seen - square seen), both seen by the probe "
+           "(the key as a raw XInput 2 event on a connection of its own), ms\n"
+        << header;
+    for (const Variant& v : variants)
+        out << summary(v.name, v.ownShare) << '\n';
+    out << "\nSquare seen by the probe - the program's onset for it, ms\n"
+        << "variant squares      min   median      p99      max   before\n";
+    for (const Variant& v : variants)
+        out << onsetSummary(v.name, v.onsetGaps) << '\n';
     out << "\nProcessor use, % of one core\nstate         ";
     for (const Variant& v : variants)
         out << QStringLiteral("%1").arg(v.name, 8);
@@ -578,48 +718,57 @@ QString report(const QList<Variant>& variants, const QList<double>& bareLags)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 6 && argc != 7) {
+    // <variant>=<trials>, in the order they take turns; bare=<presses>.
+    static const QRegularExpression argument(QStringLiteral("^(real|drawn|a11y|spin|block|rt|old|bare)=(\\d+)$"));
+    QList<Variant> variants;
+    int presses = 200;
+    for (int i = 3; i < argc; ++i) {
+        const auto m = argument.match(QString::fromLocal8Bit(argv[i]));
+        if (!m.hasMatch()) {
+            variants.clear();
+            break;
+        }
+        if (m.captured(1) == QLatin1String("bare"))
+            presses = m.captured(2).toInt();
+        else
+            variants << Variant { m.captured(1), m.captured(2).toInt(), {}, {}, {}, {}, {}, {} };
+    }
+    if (variants.isEmpty()) {
         std::fprintf(stderr,
-            "usage: timing_probe <bench folder> <output folder> <real trials> "
-            "<old trials> <a11y trials> [bare-client presses]\n");
+            "usage: timing_probe <bench folder> <output folder> <variant>=<trials>... "
+            "[bare=<presses>]\n(variants: real, drawn, a11y, spin, block, rt, old)\n");
         return 2;
     }
     // The bare client reads its own connection on a thread of its own.
     XInitThreads();
     try {
+        if (qEnvironmentVariableIntValue("BENCH_PROBE_RT") == 1)
+            raiseToRealtime();
         Probe probe(QString::fromLocal8Bit(argv[1]));
         const QString outDir = QString::fromLocal8Bit(argv[2]);
-        Variant real { QStringLiteral("real"), std::atoi(argv[3]), {}, {}, {}, {} };
-        Variant old { QStringLiteral("old"), std::atoi(argv[4]), {}, {}, {}, {} };
-        Variant a11y { QStringLiteral("a11y"), std::atoi(argv[5]), {}, {}, {}, {} };
-        const QList<double> bareLags
-            = probe.bareClientKeyLags(argc == 7 ? std::atoi(argv[6]) : 200);
+        const QList<double> bareLags = probe.bareClientKeyLags(presses);
         std::fprintf(stderr, "bare client: %lld presses\n", qlonglong(bareLags.size()));
-        // The two designs take turns, so that both meet the same machine at the same time.
+        // The variants take turns, so that all meet the same machine at the same time.
         bool first = true;
-        const QList<Variant*> variants { &real, &a11y, &old };
-        const auto wanting = [](const Variant* v) { return v->errors.size() < v->trialsWanted; };
+        const auto wanting = [](const Variant& v) { return v.errors.size() < v.trialsWanted; };
         while (std::any_of(variants.begin(), variants.end(), wanting)) {
-            for (Variant* v : variants) {
-                if ((first && v->trialsWanted > 0) || wanting(v)) {
-                    probe.launch(*v, first, first ? 1 : RunsPerLaunch);
-                    std::fprintf(stderr, "%s: %lld trials\n", qPrintable(v->name),
-                        qlonglong(v->errors.size()));
+            for (Variant& v : variants) {
+                if ((first && v.trialsWanted > 0) || wanting(v)) {
+                    probe.launch(v, first, first ? 1 : RunsPerLaunch);
+                    std::fprintf(stderr, "%s: %lld trials\n", qPrintable(v.name),
+                        qlonglong(v.errors.size()));
                 }
             }
             first = false;
         }
-        QList<Variant> measured;
-        for (const Variant* v : variants)
-            if (v->trialsWanted > 0)
-                measured << *v;
-        const QString text = report(measured, bareLags);
+        variants.removeIf([](const Variant& v) { return v.trialsWanted == 0; });
+        const QString text = report(variants, bareLags);
         std::printf("%s", qPrintable(text));
         QFile file(QDir(outDir).filePath(QStringLiteral("timing.txt")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
             fail(QStringLiteral("cannot write ") + file.fileName());
         file.write(text.toUtf8());
-        for (const Variant& v : measured)
+        for (const Variant& v : variants)
             writeErrors(v, outDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "timing_probe: %s\n", e.what());

@@ -36,19 +36,6 @@ quint64 SystemClock::microTicks()
     return counts / frequency * 1'000'000 + counts % frequency * 1'000'000 / frequency;
 }
 
-// Windows gives a windowed program neither the moment a frame reached the screen nor a finer
-// key time than the message's own (whole milliseconds of the coarse tick count): keys and
-// squares take Qt's path, timed when the program handles them.
-quint64 SystemClock::keyMoment(const QKeyEvent& event)
-{
-    return Clock::keyMoment(event);
-}
-
-std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
-{
-    return Clock::present(area, colour);
-}
-
 QDateTime SystemClock::now()
 {
     return QDateTime::currentDateTime();

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -19,6 +21,8 @@
 // Xlib's event-type macros would hide Qt's event types of the same names.
 #undef KeyPress
 #undef KeyRelease
+
+Q_DECLARE_METATYPE(DirectDisplay::Onset)
 
 namespace {
 
@@ -62,24 +66,90 @@ private slots:
 
     void fillIsOnTheScreenWhenItReturns_data()
     {
+        QTest::addColumn<DirectDisplay::Onset>("onset");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<unsigned long>("pixel");
-        QTest::newRow("white") << QColor(Qt::white) << 0xFFFFFFul;
-        QTest::newRow("black") << QColor(Qt::black) << 0x000000ul;
-        QTest::newRow("mixed") << QColor(0x12, 0x80, 0xFE) << 0x1280FEul;
+        for (const auto& [name, onset] : { std::pair("frame", DirectDisplay::Onset::Frame),
+                 std::pair("drawn", DirectDisplay::Onset::Drawn) }) {
+            QTest::addRow("%s white", name) << onset << QColor(Qt::white) << 0xFFFFFFul;
+            QTest::addRow("%s black", name) << onset << QColor(Qt::black) << 0x000000ul;
+            QTest::addRow("%s mixed", name) << onset << QColor(0x12, 0x80, 0xFE) << 0x1280FEul;
+        }
     }
     void fillIsOnTheScreenWhenItReturns()
     {
+        QFETCH(DirectDisplay::Onset, onset);
         QFETCH(QColor, colour);
         QFETCH(unsigned long, pixel);
         DirectDisplay display;
         QVERIFY(!display.fill(QRect(10, 20, 30, 40), colour));
-        display.attach(m_window);
-        QVERIFY(display.fill(QRect(10, 20, 30, 40), colour));
+        display.attach(m_window, onset);
+        // Xvfb offers Present: the frame path must really be the one tested.
+        QCOMPARE(display.presents(), onset == DirectDisplay::Onset::Frame);
+        const quint64 asked = DirectDisplay::now();
+        const std::optional<quint64> shown = display.fill(QRect(10, 20, 30, 40), colour);
+        const quint64 returned = DirectDisplay::now();
+        QVERIFY(shown);
+        QVERIFY(*shown >= asked && *shown <= returned);
         // Read back at once on another connection, corners of the area included.
         for (const QPoint p : { QPoint(10, 20), QPoint(39, 59), QPoint(25, 40) })
             QCOMPARE(pixelAt(p), pixel);
         QCOMPARE(pixelAt(QPoint(40, 60)), pixelAt(QPoint(150, 150)));
+    }
+
+    // A second client reading the screen without pause, as the examinee's eyes, never sees the
+    // area before the moment fill() gives for it.
+    void areaIsNeverSeenBeforeItsMoment()
+    {
+        DirectDisplay display;
+        display.attach(m_window);
+        QVERIFY(display.presents());
+        for (int round = 0; round < 20; ++round) {
+            const QColor colour = round % 2 ? Qt::black : Qt::white;
+            const unsigned long pixel = round % 2 ? 0x000000ul : 0xFFFFFFul;
+            std::atomic<quint64> seen = 0;
+            std::thread watcher([&] {
+                Display* eyes = XOpenDisplay(nullptr);
+                while (pixelAt(eyes, QPoint(60, 60)) != pixel) { }
+                seen = DirectDisplay::now();
+                XCloseDisplay(eyes);
+            });
+            // Into the frame at a different point each round.
+            QTest::qSleep(round * 3 % 17);
+            const std::optional<quint64> shown = display.fill(QRect(50, 50, 20, 20), colour);
+            watcher.join();
+            QVERIFY(shown);
+            QVERIFY2(seen >= *shown,
+                qPrintable(QStringLiteral("seen %1 us before").arg(*shown - seen)));
+        }
+    }
+
+    void frameMoment_data()
+    {
+        QTest::addColumn<quint8>("mode");
+        QTest::addColumn<quint64>("ust");
+        QTest::addColumn<quint64>("arrival");
+        QTest::addColumn<quint64>("moment");
+        QTest::newRow("copied") << quint8(0) << quint64(5'000'000) << quint64(5'000'300)
+                                << quint64(5'000'000);
+        QTest::newRow("flipped") << quint8(1) << quint64(5'000'000) << quint64(5'000'300)
+                                 << quint64(5'000'000);
+        QTest::newRow("skipped") << quint8(2) << quint64(5'000'000) << quint64(5'000'300)
+                                 << quint64(0);
+        QTest::newRow("no frame time") << quint8(0) << quint64(0) << quint64(5'000'300)
+                                       << quint64(5'000'300);
+        QTest::newRow("frame after the arrival")
+            << quint8(0) << quint64(5'000'400) << quint64(5'000'300) << quint64(5'000'300);
+        QTest::newRow("another clock")
+            << quint8(0) << quint64(1'000'000) << quint64(5'000'300) << quint64(5'000'300);
+    }
+    void frameMoment()
+    {
+        QFETCH(quint8, mode);
+        QFETCH(quint64, ust);
+        QFETCH(quint64, arrival);
+        QFETCH(quint64, moment);
+        QCOMPARE(DirectDisplay::frameMoment(mode, ust, arrival), moment);
     }
 
     void pressesAreMatchedToTheirArrival()
@@ -195,10 +265,11 @@ private slots:
     }
 
 private:
-    unsigned long pixelAt(QPoint p)
+    unsigned long pixelAt(QPoint p) { return pixelAt(m_display, p); }
+    unsigned long pixelAt(Display* display, QPoint p)
     {
         XImage* image = XGetImage(
-            m_display, Window(m_window.winId()), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+            display, Window(m_window.winId()), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
         const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);
         return pixel;

@@ -1,0 +1,24 @@
+#pragma once
+
+// Runs the calling thread at real-time priority for as long as the object lives, where the
+// system allows it, so that the thread runs the moment what it waits for comes in, whatever else
+// keeps the processor busy. Only a thread that blocks while it waits may hold it: a thread that
+// spun at this priority would keep the X server it waits for off its processor.
+//
+// The thread raises itself where the process may (a privilege or a real-time limit), else asks
+// the desktop's RealtimeKit service on the system bus; where neither can, nothing changes.
+class RealtimePriority
+{
+public:
+    RealtimePriority();
+    ~RealtimePriority();
+    RealtimePriority(const RealtimePriority&) = delete;
+    RealtimePriority& operator=(const RealtimePriority&) = delete;
+
+    bool raised() const { return m_raised; }
+
+private:
+    bool m_raised = false;
+    int m_policy = 0;
+    int m_priority = 0;
+};

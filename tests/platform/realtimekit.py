@@ -1,0 +1,66 @@
+"""A stand-in for the desktop's RealtimeKit service on the bus of DBUS_SYSTEM_BUS_ADDRESS: it
+grants round-robin real-time priority to a thread of a caller whose real-time CPU time is limited
+as the service demands, and writes each call to the file given as its argument."""
+import os
+import sys
+
+from gi.repository import Gio, GLib
+
+MAX_PRIORITY = 20
+RTTIME_MAX = 200000  # microseconds
+
+XML = """
+<node>
+  <interface name="org.freedesktop.RealtimeKit1">
+    <method name="MakeThreadRealtime">
+      <arg name="thread" type="t" direction="in"/>
+      <arg name="priority" type="u" direction="in"/>
+    </method>
+    <property name="MaxRealtimePriority" type="i" access="read"/>
+    <property name="RTTimeUSecMax" type="x" access="read"/>
+  </interface>
+</node>
+"""
+
+
+def rttime_limit(thread):
+    """The hard limit of real-time CPU time of the thread's process, or None for unlimited."""
+    with open(f"/proc/{thread}/limits") as limits:
+        for line in limits:
+            if line.startswith("Max realtime timeout"):
+                hard = line.split()[4]
+                return None if hard == "unlimited" else int(hard)
+    return None
+
+
+def main():
+    log = open(sys.argv[1], "w", buffering=1)
+    bus = Gio.bus_get_sync(Gio.BusType.SYSTEM, None)
+
+    def call(connection, sender, path, interface, method, parameters, invocation):
+        thread, priority = parameters.unpack()
+        limit = rttime_limit(thread)
+        log.write(f"{method} thread {thread} priority {priority} rttime {limit}\n")
+        if limit is None or limit > RTTIME_MAX or priority > MAX_PRIORITY:
+            invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", "refused")
+            return
+        os.sched_setscheduler(thread, os.SCHED_RR | os.SCHED_RESET_ON_FORK,
+                              os.sched_param(priority))
+        invocation.return_value(None)
+
+    def get(connection, sender, path, interface, name):
+        return {"MaxRealtimePriority": GLib.Variant("i", MAX_PRIORITY),
+                "RTTimeUSecMax": GLib.Variant("x", RTTIME_MAX)}[name]
+
+    info = Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0]
+    bus.register_object("/org/freedesktop/RealtimeKit1", info, call, get, None)
+
+    def owned(*_):
+        log.write("ready\n")
+
+    Gio.bus_own_name_on_connection(bus, "org.freedesktop.RealtimeKit1",
+                                   Gio.BusNameOwnerFlags.NONE, owned, None)
+    GLib.MainLoop().run()
+
+
+main()

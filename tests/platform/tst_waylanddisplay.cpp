@@ -1,0 +1,86 @@
+// The compositor's word on the program's frames, on Weston's headless back end (the test runs in
+// a Weston session): a content the window paints is timed from the frame that showed it.
+
+#include "DirectDisplay.h"
+#include "WaylandDisplay.h"
+
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// A window painted in one colour, changed at will.
+class Surface : public QWidget
+{
+public:
+    QColor colour = Qt::black;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+} // namespace
+
+class TestWaylandDisplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void paintedFrameIsTimedByTheCompositor()
+    {
+        if (!WaylandDisplay::isWayland())
+            QSKIP("needs a Wayland compositor");
+        Surface window;
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WaylandDisplay display;
+        display.attach(window);
+        // Weston offers the presentation-time protocol: the timed path must be the one tested.
+        QVERIFY(display.attached());
+        quint64 previous = 0;
+        for (int round = 0; round < 10; ++round) {
+            QTest::qWait(round * 7 % 23);
+            const quint64 asked = DirectDisplay::now();
+            display.expectFrame();
+            window.colour = round % 2 ? Qt::black : Qt::white;
+            window.repaint();
+            const std::optional<quint64> shown = display.frameShown();
+            const quint64 returned = DirectDisplay::now();
+            QVERIFY(shown);
+            QVERIFY2(*shown >= asked && *shown <= returned,
+                qPrintable(QStringLiteral("asked %1, shown %2, returned %3")
+                               .arg(asked)
+                               .arg(*shown)
+                               .arg(returned)));
+            QVERIFY(*shown > previous);
+            previous = *shown;
+        }
+        // Nothing expected: nothing to wait for.
+        QVERIFY(!display.frameShown());
+    }
+
+    void stampMoment_data()
+    {
+        QTest::addColumn<quint32>("stamp"); // ms
+        QTest::addColumn<quint64>("now"); // µs
+        QTest::addColumn<quint64>("moment");
+        QTest::newRow("handled later") << 1000u << quint64(1'004'000) << quint64(1'000'500);
+        QTest::newRow("within the stamp") << 1000u << quint64(1'000'300) << quint64(1'000'300);
+        QTest::newRow("no stamp") << 0u << quint64(1'004'000) << quint64(1'004'000);
+        QTest::newRow("stamp after now") << 1005u << quint64(1'004'000) << quint64(1'004'000);
+        QTest::newRow("another clock") << 1000u << quint64(9'000'000) << quint64(9'000'000);
+        const quint64 wrap = quint64(1) << 32; // ms
+        QTest::newRow("32-bit wrap") << 0xFFFFFFFFu << (wrap + 3) * 1000 << (wrap - 1) * 1000 + 500;
+    }
+    void stampMoment()
+    {
+        QFETCH(quint32, stamp);
+        QFETCH(quint64, now);
+        QFETCH(quint64, moment);
+        QCOMPARE(WaylandDisplay::stampMoment(stamp, now), moment);
+    }
+};
+
+QTEST_MAIN(TestWaylandDisplay)
+#include "tst_waylanddisplay.moc"
