@@ -68,6 +68,12 @@ if [ ! -f "$source_tree/src/3rdparty/wintab/wintab.h" ]; then
     sed -i 's|CONDITION QT_FEATURE_tabletevent|CONDITION FALSE|' "$plugin"/CMakeLists.txt
 fi
 
+# Qt 6.4 builds its DirectWrite font database into Gui only together with Direct2D, which is
+# off here, while the plugin offers it whenever DirectWrite 3 is there: the plugin then keeps to
+# its GDI font database, as it does by default.
+sed -i 's|^#if QT_CONFIG(directwrite3)$|#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)|' \
+    "$plugin"/qwindowsintegration.cpp
+
 # An interrupted build goes on where it stopped.
 build=$work/qtbase-build
 # The Debian tarball keeps the 3rdparty copies Qt needs on Windows (zlib, pcre2, libpng,
