@@ -59,6 +59,20 @@ std::optional<std::string> normalised(const QString& text, QChar separator)
     return ascii;
 }
 
+#ifdef Q_OS_WIN
+// MinGW's own conversions, correctly rounded. They read the decimal point of the C runtime's
+// locale, which stays "C" in a Qt program on Windows: Qt sets it from the environment on Unix
+// only, and nothing in the kit sets it.
+double parseDouble(const char* text, char** end)
+{
+    return __mingw_strtod(text, end);
+}
+
+float parseFloat(const char* text, char** end)
+{
+    return __mingw_strtof(text, end);
+}
+#else
 // The C library reads numbers by the process locale, which a Qt program sets from the
 // environment; the text is already normalised to the "C" form, so read it in that locale.
 locale_t cLocale()
@@ -67,19 +81,29 @@ locale_t cLocale()
     return locale;
 }
 
+double parseDouble(const char* text, char** end)
+{
+    return strtod_l(text, end, cLocale());
+}
+
+float parseFloat(const char* text, char** end)
+{
+    return strtof_l(text, end, cLocale());
+}
+#endif
+
 // Reads the normalised text with the C library's conversion for the type, which rounds the
 // decimal number once, straight to the nearest value of that type. (Reading a float through a
 // double would round twice, and a number just beside a point halfway between two floats could
 // end on the wrong one.) A number beyond the type's range comes back as infinity.
 template <typename T>
-std::optional<T> convert(
-    const QString& text, QChar separator, T (*parse)(const char*, char**, locale_t))
+std::optional<T> convert(const QString& text, QChar separator, T (*parse)(const char*, char**))
 {
     const std::optional<std::string> ascii = normalised(text, separator);
     if (!ascii)
         return std::nullopt;
     char* parsedEnd = nullptr;
-    const T value = parse(ascii->c_str(), &parsedEnd, cLocale());
+    const T value = parse(ascii->c_str(), &parsedEnd);
     if (parsedEnd != ascii->c_str() + ascii->size() || std::isinf(value))
         return std::nullopt;
     return value;
@@ -89,10 +113,10 @@ std::optional<T> convert(
 
 std::optional<double> tryStrToDouble(const QString& text, QChar separator)
 {
-    return convert<double>(text, separator, strtod_l);
+    return convert<double>(text, separator, parseDouble);
 }
 
 std::optional<float> tryStrToFloat(const QString& text, QChar separator)
 {
-    return convert<float>(text, separator, strtof_l);
+    return convert<float>(text, separator, parseFloat);
 }

@@ -1,17 +1,20 @@
 #include "KeyMapper.h"
 
+#include "NativeKey.h"
+
 #include <QKeyEvent>
 #include <array>
 
 namespace {
 
-// X keycodes (Linux input codes + 8) of the main block, by physical position.
-quint16 fromScanCode(quint32 scanCode)
+// The main block by physical position, in PC scan codes (set 1): the same keys whatever the
+// layout prints on them.
+quint16 fromPosition(quint32 scanCode)
 {
-    static constexpr char digitRow[] = "1234567890"; // keycodes 10..19
-    static constexpr char topRow[] = "QWERTYUIOP"; // 24..33
-    static constexpr char homeRow[] = "ASDFGHJKL"; // 38..46
-    static constexpr char bottomRow[] = "ZXCVBNM"; // 52..58
+    static constexpr char digitRow[] = "1234567890"; // scan codes 2..11
+    static constexpr char topRow[] = "QWERTYUIOP"; // 16..25
+    static constexpr char homeRow[] = "ASDFGHJKL"; // 30..38
+    static constexpr char bottomRow[] = "ZXCVBNM"; // 44..50
     struct Span
     {
         quint32 first;
@@ -19,39 +22,39 @@ quint16 fromScanCode(quint32 scanCode)
         quint32 count;
     };
     static constexpr std::array<Span, 4> rows { {
-        { 10, digitRow, 10 },
-        { 24, topRow, 10 },
-        { 38, homeRow, 9 },
-        { 52, bottomRow, 7 },
+        { 2, digitRow, 10 },
+        { 16, topRow, 10 },
+        { 30, homeRow, 9 },
+        { 44, bottomRow, 7 },
     } };
     for (const Span& row : rows) {
         if (scanCode >= row.first && scanCode < row.first + row.count)
             return static_cast<quint16>(row.keys[scanCode - row.first]);
     }
     switch (scanCode) {
-    case 20:
+    case 12:
         return 0xBD; // minus
-    case 21:
+    case 13:
         return 0xBB; // equals
-    case 34:
+    case 26:
         return VirtualKey::LeftBracket;
-    case 35:
+    case 27:
         return 0xDD; // right bracket
-    case 47:
+    case 39:
         return VirtualKey::Semicolon;
-    case 48:
+    case 40:
         return 0xDE; // apostrophe
-    case 49:
+    case 41:
         return 0xC0; // grave accent
-    case 51:
+    case 43:
         return 0xDC; // backslash
-    case 59:
+    case 51:
         return 0xBC; // comma
-    case 60:
+    case 52:
         return 0xBE; // full stop
-    case 61:
+    case 53:
         return 0xBF; // slash
-    case 65:
+    case 57:
         return VirtualKey::Space;
     default:
         return 0;
@@ -204,7 +207,11 @@ quint16 virtualKeyCode(const QKeyEvent& event)
             return code;
         return fromQtKey(key); // keypad with Num Lock off: Home, arrows, Enter ...
     }
-    if (const quint16 code = fromScanCode(event.nativeScanCode()))
+    const NativeKey native = nativeKey(event);
+    if (const quint16 code = fromPosition(native.position))
         return code;
+    // Outside the main block the system's own code, where it has one, is the code.
+    if (native.virtualKey)
+        return native.virtualKey;
     return fromQtKey(key);
 }

@@ -18,6 +18,7 @@ constexpr quint16 Unknown = 0xFF;
 } // namespace VirtualKey
 
 // The virtual-key code of a key press. Letters, digits and the punctuation keys come from the
-// physical key (the X keycode) where the event carries one, so that the key groups stay under
-// the same fingers on every layout; keypad digits are told by the keypad modifier.
+// physical key (the X keycode, the Windows scan code) where the event carries one, so that the
+// key groups stay under the same fingers on every layout; keypad digits are told by the keypad
+// modifier. Other keys take Windows's own code where the system gives one, else Qt's key.
 quint16 virtualKeyCode(const QKeyEvent& event);

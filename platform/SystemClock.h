@@ -1,6 +1,29 @@
 #pragma once
 
 #include "Clock.h"
+
+#ifdef Q_OS_WIN
+
+class QWidget;
+
+// The real clock on Windows: the performance counter and the Qt event loop. Windows tells a
+// windowed program neither when a frame reached the screen nor a key's moment finer than the
+// message's whole milliseconds, so keys and squares take Qt's path through Clock's own
+// fallbacks (platform/windows/SystemClock.cpp).
+class SystemClock : public Clock
+{
+public:
+    // Nothing to attach: there is no connection of the clock's own.
+    void attach(QWidget&) { }
+
+    quint32 tickCount() override;
+    quint64 microTicks() override;
+    QDateTime now() override;
+    void processEvents() override;
+    void waitForEvents(std::optional<quint32> deadline) override;
+};
+
+#else
 #include "DirectDisplay.h"
 #include "RealtimePriority.h"
 #include "WaylandDisplay.h"
@@ -56,3 +79,5 @@ private:
     // Real-time priority while the key of a shown square is awaited blocking.
     std::optional<RealtimePriority> m_urgent;
 };
+
+#endif

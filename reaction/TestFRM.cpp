@@ -9,6 +9,7 @@
 #include "KeyMapper.h"
 #include "NumberFormat.h"
 #include "StimulusLayout.h"
+#include "TimerResolution.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -299,6 +300,8 @@ void TfrmTest::reactionMenu(ReactionKind kind)
 // A failed run is reported in the error box and the examiner is back in the sub-menu.
 void TfrmTest::startRun(ReactionKind kind, bool trial, int count)
 {
+    // The delays before the squares wake on time only with the system's finest timers.
+    const TimerResolution fineTimers;
     try {
         if (kind == ReactionKind::Simple)
             RunSimpleReaction(trial, count);

@@ -5,7 +5,8 @@
 #   test     the tests: X server and window tools, screenshots, locales, the package's checks
 #   fuzz     the libFuzzer targets (clang)
 #   bench    the benchmarks
-# Usage: install-deps.sh [run|package|test|fuzz|bench]...   (no argument: run)
+#   windows  the Windows build from Debian: Qt's source, MinGW-w64, Wine, NSIS (test-windows.sh)
+# Usage: install-deps.sh [run|package|test|fuzz|bench|windows]...   (no argument: run)
 # Each set is one array below; add a package to the set whose scripts need it.
 set -euo pipefail
 
@@ -39,6 +40,13 @@ bench=(
     stress-ng
 )
 
+windows=(
+    # Qt for Windows built from Debian's qt6-base source with the host tools of the same version
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix ninja-build perl qt6-base-dev-tools
+    # the installer, the zip, and the tests: Wine on an X server, windows found and screenshots
+    nsis zip unzip wine wine64 xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
+)
+
 packages=("${run[@]}")
 locales=0
 for set in "$@"; do
@@ -48,7 +56,8 @@ for set in "$@"; do
         test) packages+=("${test[@]}") && locales=1 ;;
         fuzz) packages+=("${fuzz[@]}") ;;
         bench) packages+=("${bench[@]}") ;;
-        *) echo "install-deps.sh: unknown set '$set' (run, package, test, fuzz, bench)" >&2 && exit 2 ;;
+        windows) packages+=("${windows[@]}") ;;
+        *) echo "install-deps.sh: unknown set '$set' (run, package, test, fuzz, bench, windows)" >&2 && exit 2 ;;
     esac
 done
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh machine, then builds and runs every test headless:
 # once in a normal build and once under the address and undefined-behaviour sanitizers,
-# then the Debian package's test and the fuzz targets.
+# then the Debian package's test, the fuzz targets and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The Windows part at the end decides from this whether it still fits the run's hour.
+export KAMT_CI_START=${KAMT_CI_START:-$(date +%s)}
 bash scripts/install-deps.sh test package fuzz
 
 export QT_QPA_PLATFORM=offscreen
@@ -24,3 +26,6 @@ bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON -DKAMT_TEST
 # The parsers under the fuzzer with both sanitizers, about a minute per target; any crash,
 # leak, timeout or mismatch fails the run.
 bash scripts/fuzz.sh 60
+
+# The kit for Windows, cross-built and tested under Wine, when it fits in the run's time.
+bash scripts/test-windows.sh
