@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <xcb/present.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
-#include <xcb/present.h>
 #include <xcb/xinput.h>
 
 namespace {

@@ -40,8 +40,7 @@ public:
     DirectDisplay& operator=(const DirectDisplay&) = delete;
 
     // How fill() puts an area on the screen.
-    enum class Onset
-    {
+    enum class Onset {
         Frame, // presented for the next display frame where the server can, else Drawn
         Drawn, // drawn at once
     };

@@ -54,8 +54,8 @@ bool raiseThroughKit()
         if (setrlimit(RLIMIT_RTTIME, &limit) != 0)
             return false;
     }
-    QDBusMessage make = QDBusMessage::createMethodCall(
-        Kit, KitPath, Kit, QStringLiteral("MakeThreadRealtime"));
+    QDBusMessage make
+        = QDBusMessage::createMethodCall(Kit, KitPath, Kit, QStringLiteral("MakeThreadRealtime"));
     make << quint64(syscall(SYS_gettid)) << quint32(std::min<qlonglong>(Priority, *maxPriority));
     return QDBusConnection::systemBus().call(make, QDBus::Block, KitTimeout).type()
         == QDBusMessage::ReplyMessage;

@@ -17,8 +17,8 @@ void SystemClock::attach(QWidget& window, DirectDisplay::Onset onset)
     if (m_display.socket() < 0 || m_notifier)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(m_display.socket(), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated,
-        [this] { m_display.poll(microTicks()); });
+    QObject::connect(
+        m_notifier.get(), &QSocketNotifier::activated, [this] { m_display.poll(microTicks()); });
 }
 
 quint32 SystemClock::tickCount()

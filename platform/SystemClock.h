@@ -40,8 +40,7 @@ class SystemClock : public Clock
 {
 public:
     // How awaitKey() waits for the key of a timed reaction on the clock's own connection.
-    enum class KeyWait
-    {
+    enum class KeyWait {
         Spin, // reads the connection again and again
         Block, // sleeps until the connection or Qt has something
         BlockRealtime, // the same at real-time priority where it can be had, else Spin

@@ -104,7 +104,8 @@ int main(int argc, char* argv[])
         QStringLiteral("drawn"), QStringLiteral("spin"), QStringLiteral("block"),
         QStringLiteral("rt"), QStringLiteral("old") };
     if (args.size() != 3 || !variants.contains(args[1])) {
-        std::fprintf(stderr, "usage: odruch_bench real|a11y|drawn|spin|block|rt|old <data folder>\n");
+        std::fprintf(
+            stderr, "usage: odruch_bench real|a11y|drawn|spin|block|rt|old <data folder>\n");
         return 2;
     }
     const QString variant = args[1];

@@ -123,10 +123,7 @@ public:
     }
 
     // Forgets the raw key presses received so far.
-    void dropKeys()
-    {
-        XSync(m_keys, True);
-    }
+    void dropKeys() { XSync(m_keys, True); }
 
     // Reads the key connection without pause until a raw key press comes in; its moment, or -1.
     double waitForRawKey(double timeoutMs)
@@ -719,7 +716,8 @@ QString report(const QList<Variant>& variants, const QList<double>& bareLags)
 int main(int argc, char* argv[])
 {
     // <variant>=<trials>, in the order they take turns; bare=<presses>.
-    static const QRegularExpression argument(QStringLiteral("^(real|drawn|a11y|spin|block|rt|old|bare)=(\\d+)$"));
+    static const QRegularExpression argument(
+        QStringLiteral("^(real|drawn|a11y|spin|block|rt|old|bare)=(\\d+)$"));
     QList<Variant> variants;
     int presses = 200;
     for (int i = 3; i < argc; ++i) {

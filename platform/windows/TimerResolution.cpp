@@ -1,7 +1,7 @@
 #include "TimerResolution.h"
 
-#include <windows.h>
 #include <timeapi.h>
+#include <windows.h>
 
 // Windows wakes timers and sleeping threads on its clock interrupt, every 15.6 ms by default:
 // a run's delays would land up to a whole interrupt late. One millisecond is the finest the

@@ -119,8 +119,8 @@ private slots:
             const std::optional<quint64> shown = display.fill(QRect(50, 50, 20, 20), colour);
             watcher.join();
             QVERIFY(shown);
-            QVERIFY2(seen >= *shown,
-                qPrintable(QStringLiteral("seen %1 us before").arg(*shown - seen)));
+            QVERIFY2(
+                seen >= *shown, qPrintable(QStringLiteral("seen %1 us before").arg(*shown - seen)));
         }
     }
 
@@ -136,8 +136,8 @@ private slots:
                                  << quint64(5'000'000);
         QTest::newRow("skipped") << quint8(2) << quint64(5'000'000) << quint64(5'000'300)
                                  << quint64(0);
-        QTest::newRow("no frame time") << quint8(0) << quint64(0) << quint64(5'000'300)
-                                       << quint64(5'000'300);
+        QTest::newRow("no frame time")
+            << quint8(0) << quint64(0) << quint64(5'000'300) << quint64(5'000'300);
         QTest::newRow("frame after the arrival")
             << quint8(0) << quint64(5'000'400) << quint64(5'000'300) << quint64(5'000'300);
         QTest::newRow("another clock")
@@ -268,8 +268,8 @@ private:
     unsigned long pixelAt(QPoint p) { return pixelAt(m_display, p); }
     unsigned long pixelAt(Display* display, QPoint p)
     {
-        XImage* image = XGetImage(
-            display, Window(m_window.winId()), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+        XImage* image
+            = XGetImage(display, Window(m_window.winId()), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
         const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);
         return pixel;
