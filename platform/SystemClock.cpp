@@ -1,11 +1,11 @@
 #include "SystemClock.h"
 
+#include "EventLoopWait.h"
 #include "RealtimePriority.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
-#include <QTimer>
 
 SystemClock::SystemClock() = default;
 SystemClock::~SystemClock() = default;
@@ -76,20 +76,8 @@ void SystemClock::processEvents()
 void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
     m_urgent.reset();
-    // A precise timer wakes the blocked event loop at the deadline; without one the loop
-    // sleeps until the next window event.
-    QTimer wake;
-    if (deadline) {
-        const qint32 remaining = static_cast<qint32>(*deadline - tickCount());
-        if (remaining <= 0) {
-            processEvents();
-            return;
-        }
-        wake.setTimerType(Qt::PreciseTimer);
-        wake.setSingleShot(true);
-        wake.start(remaining);
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    waitInEventLoop(
+        deadline ? std::optional(static_cast<qint32>(*deadline - tickCount())) : std::nullopt);
 }
 
 void SystemClock::awaitKey()

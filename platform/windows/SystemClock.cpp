@@ -1,7 +1,8 @@
 #include "SystemClock.h"
 
+#include "EventLoopWait.h"
+
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <windows.h>
 
@@ -48,16 +49,6 @@ void SystemClock::processEvents()
 
 void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
-    QTimer wake;
-    if (deadline) {
-        const qint32 remaining = static_cast<qint32>(*deadline - tickCount());
-        if (remaining <= 0) {
-            processEvents();
-            return;
-        }
-        wake.setTimerType(Qt::PreciseTimer);
-        wake.setSingleShot(true);
-        wake.start(remaining);
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    waitInEventLoop(
+        deadline ? std::optional(static_cast<qint32>(*deadline - tickCount())) : std::nullopt);
 }
