@@ -60,7 +60,7 @@ bool sameFile(const QString& first, const QString& second)
 {
     std::error_code error;
     const bool same = std::filesystem::equivalent(
-        QFile::encodeName(first).toStdString(), QFile::encodeName(second).toStdString(), error);
+        QFileInfo(first).filesystemFilePath(), QFileInfo(second).filesystemFilePath(), error);
     return !error && same;
 }
 

@@ -1,8 +1,8 @@
 #include "ScorerCommand.h"
+#include "StandardStreams.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -10,9 +10,7 @@ int main(int argc, char* argv[])
     QFile standardInput;
     QFile standardOutput;
     QFile standardError;
-    if (!standardInput.open(stdin, QIODevice::ReadOnly)
-        || !standardOutput.open(stdout, QIODevice::WriteOnly)
-        || !standardError.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!openStandardStreams(standardInput, standardOutput, standardError))
         return 2;
     return runScorer(app.arguments().mid(1), standardInput, standardOutput, standardError);
 }

@@ -20,7 +20,7 @@ cmake -S . -B "$dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine-run.sh;$PWD/$dir/wineprefix;$qt/bin:$PWD/$dir/kit" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine-test.sh;$PWD/$dir/wineprefix;$qt/bin:$PWD/$dir/kit" \
     "$@" >/dev/null
 cmake --build "$dir" --parallel "${KAMT_JOBS:-2}"
 

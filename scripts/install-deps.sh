@@ -45,6 +45,8 @@ windows=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix ninja-build perl qt6-base-dev-tools
     # the installer, the zip, and the tests: Wine on an X server, windows found and screenshots
     nsis zip unzip wine wine64 xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
+    # the fonts of Windows that Wine stands in for (Courier, MS Sans Serif, Tahoma)
+    fonts-wine fonts-liberation
 )
 
 packages=("${run[@]}")

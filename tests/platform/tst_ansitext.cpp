@@ -1,6 +1,7 @@
 #include "AnsiText.h"
 #include "Error.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,8 @@ private slots:
         QTest::newRow("UTF-8 Polish") << QByteArray("zażółć") << QString::fromUtf8("zażółć");
         QTest::newRow("Windows-1250 Polish")
             << QByteArray("za\xbf\xf3\xb3\xe6") << QString::fromUtf8("zażółć");
+        QTest::newRow("euro sign, undefined byte kept as its C1 control")
+            << QByteArray("\x80\x81\xff") << QString::fromUtf16(u"\u20ac\u0081\u02d9");
         QTest::newRow("zero byte ends the text") << QByteArray("AB\0CD", 5) << "AB";
         QTest::newRow("invalid byte after zero is not read")
             << QByteArray("\xc5\xbc\0\xff", 4) << QString::fromUtf8("ż");
@@ -64,7 +67,7 @@ private slots:
             readAnsiTextFile(path);
             QFAIL("no error raised");
         } catch (const Error& e) {
-            QCOMPARE(e.message(), "Cannot open file " + path);
+            QCOMPARE(e.message(), "Cannot open file " + QDir::toNativeSeparators(path));
         }
     }
 
@@ -77,6 +80,10 @@ private slots:
         QTest::newRow("ASCII") << QByteArray("Wiek;12") << true;
         QTest::newRow("UTF-8 Polish") << QByteArray("Krzy\xc5\xbcowy") << true;
         QTest::newRow("Windows-1250 Polish") << QByteArray("Krzy\xbfowy \xa3\xb9\xea") << false;
+        QByteArray everyByte;
+        for (int byte = 1; byte < 256; ++byte)
+            everyByte += char(byte);
+        QTest::newRow("every byte of Windows-1250") << everyByte << false;
         QTest::newRow("UTF-8 up to a zero byte") << QByteArray("\xc5\xbc\0\xff", 4) << true;
     }
     void encodesBackAsRead()
@@ -94,6 +101,9 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(
             Error, encodeAnsiText(QStringLiteral("日本"), AnsiEncoding::Windows1250));
+        // In Latin-1 but not in Windows-1250.
+        QVERIFY_THROWS_EXCEPTION(
+            Error, encodeAnsiText(QStringLiteral("ã"), AnsiEncoding::Windows1250));
     }
 };
 

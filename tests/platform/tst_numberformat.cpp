@@ -56,10 +56,12 @@ private slots:
     void separatorFromLocale()
     {
         const bool polish = qEnvironmentVariable("LANG").startsWith(u"pl_PL");
+#ifndef Q_OS_WIN // Windows has no C library locale from LANG; Wine takes it as the user's region
         if (polish) {
             QVERIFY2(QByteArray(std::localeconv()->decimal_point) == ",",
                 "the pl_PL.UTF-8 locale is not generated on this machine");
         }
+#endif
         QCOMPARE(decimalSeparator(), polish ? QChar(u',') : QChar(u'.'));
     }
 };

@@ -172,20 +172,20 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<quint32>("scanCode"); // PC scan code, 0 for none
         QTest::addColumn<bool>("answers");
         const int none = Qt::NoModifier;
         QTest::newRow("left: F") << 4 << int(Qt::Key_F) << none << 0u << true;
         QTest::newRow("left: shifted R")
             << 7 << int(Qt::Key_R) << int(Qt::ShiftModifier) << 0u << true;
         QTest::newRow("left: G is wrong") << 1 << int(Qt::Key_G) << none << 0u << false;
-        QTest::newRow("left: physical A on AZERTY") << 1 << int(Qt::Key_Q) << none << 38u << true;
+        QTest::newRow("left: physical A on AZERTY") << 1 << int(Qt::Key_Q) << none << 30u << true;
         QTest::newRow("middle: space") << 8 << int(Qt::Key_Space) << none << 0u << true;
         QTest::newRow("middle: digit is wrong") << 2 << int(Qt::Key_5) << none << 0u << false;
         QTest::newRow("right: L") << 3 << int(Qt::Key_L) << none << 0u << true;
         QTest::newRow("right: left bracket") << 6 << int(Qt::Key_BracketLeft) << none << 0u << true;
         QTest::newRow("right: key right of P, German layout")
-            << 9 << int(Qt::Key_Udiaeresis) << none << 34u << true;
+            << 9 << int(Qt::Key_Udiaeresis) << none << 26u << true;
         QTest::newRow("right: keypad 6 is wrong")
             << 6 << int(Qt::Key_6) << int(Qt::KeypadModifier) << 0u << false;
         QTest::newRow("right: Ctrl is wrong") << 9 << int(Qt::Key_Control) << none << 0u << false;
@@ -198,8 +198,15 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(quint32, scanCode);
         QFETCH(bool, answers);
+        // The window systems hand over the physical key in their own numbering: Windows the
+        // scan code itself, X11 and Wayland the xkb keycode (the Linux input code + 8).
+#ifdef Q_OS_WIN
+        const quint32 native = scanCode;
+#else
+        const quint32 native = scanCode ? scanCode + 8 : 0;
+#endif
         const QKeyEvent event(
-            QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0);
+            QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), native, 0, 0);
         const std::optional<StimulusPlace> place = complexStimulusPlace(code, QSize(1024, 768));
         QVERIFY(place);
         QCOMPARE(place->keySet.contains(char(virtualKeyCode(event) & 0xFF)), answers);

@@ -480,7 +480,8 @@ private slots:
     void missingDataFileIsReportedAtStartAndByEveryRun()
     {
         Screen s(QByteArray {});
-        const QString message = "Cannot open file " + QDir(s.dir.path()).filePath("dane.txt");
+        const QString message = "Cannot open file "
+            + QDir::toNativeSeparators(QDir(s.dir.path()).filePath("dane.txt"));
         QCOMPARE(s.dialogs.errors, QStringList { message });
         s.press(5, Qt::Key_2);
         s.press(5, Qt::Key_2);

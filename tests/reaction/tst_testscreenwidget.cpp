@@ -82,7 +82,8 @@ private slots:
         // 20 of the screen's pixels, also on a scaled desktop.
         QCOMPARE(qRound(form.memWynik->font().pixelSize() * form.devicePixelRatioF()), 20);
         QVERIFY(form.memWynik->font().bold());
-        QVERIFY(QFontInfo(form.memWynik->font()).fixedPitch());
+        const QFontInfo shown(form.memWynik->font());
+        QVERIFY2(shown.fixedPitch(), qPrintable(shown.family()));
         QVERIFY(form.memWynik->isReadOnly());
         // The one-shot start timer runs about a second after the window is shown.
         QTRY_VERIFY(form.tmrStart->isActive());

@@ -1,7 +1,9 @@
 #include "ScorerCommand.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,10 +57,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        write(m_dir.filePath("wyniki.csv"), Sheet);
         const std::filesystem::path input
-            = QFile::encodeName(m_dir.filePath("wyniki.csv")).toStdString();
-        write(QString::fromStdString(input.string()), Sheet);
-        std::filesystem::create_symlink(input, input.parent_path() / "link.csv");
+            = QFileInfo(m_dir.filePath("wyniki.csv")).filesystemFilePath();
+        // Windows lets only privileged users make symbolic links; that row is skipped there.
+        std::error_code refused;
+        std::filesystem::create_symlink(input, input.parent_path() / "link.csv", refused);
+        if (refused)
+            m_symlinkRefused = refused.message();
         std::filesystem::create_hard_link(input, input.parent_path() / "hard.csv");
     }
 
@@ -115,7 +121,7 @@ private slots:
         QCOMPARE(result.err,
             QStringLiteral("kamt-punkty: %1: wiersz 2, kolumna \"Krzyżowy\": \"abc\" nie jest "
                            "liczbą\nkamt-punkty: %1: odrzucone komórki: 1; ich punkty są puste\n")
-                .arg(m_input));
+                .arg(QDir::toNativeSeparators(m_input)));
     }
 
     void unscorableSheetWritesNothing()
@@ -139,6 +145,8 @@ private slots:
     void refusesToWriteOverItsInput()
     {
         QFETCH(QString, output);
+        if (output == QLatin1String("link.csv") && !m_symlinkRefused.empty())
+            QSKIP(("no symbolic link: " + m_symlinkRefused).c_str());
         const QString path = m_dir.filePath(
             output.replace(QStringLiteral("<dir>"), QFileInfo(m_dir.path()).fileName()));
 
@@ -158,11 +166,13 @@ private slots:
             << QStringList { "-o" } << "po -o podaj nazwę pliku wynikowego";
         QTest::newRow("two inputs")
             << QStringList { "a.csv", "b.csv" } << "podaj jeden plik z wynikami, nie więcej";
-        QTest::newRow("missing file") << QStringList { "/nonexistent/wyniki.csv" }
-                                      << "nie można otworzyć pliku /nonexistent/wyniki.csv";
-        QTest::newRow("unwritable output") << QStringList { "-o", "/nonexistent/punkty.csv" }
-                                           << "nie można zapisać pliku "
-                                              "/nonexistent/punkty.csv";
+        // Files are named in the system's own form (backslashes on Windows).
+        QTest::newRow("missing file")
+            << QStringList { "/nonexistent/wyniki.csv" }
+            << "nie można otworzyć pliku " + QDir::toNativeSeparators("/nonexistent/wyniki.csv");
+        QTest::newRow("unwritable output")
+            << QStringList { "-o", "/nonexistent/punkty.csv" }
+            << "nie można zapisać pliku " + QDir::toNativeSeparators("/nonexistent/punkty.csv");
     }
     void badUse()
     {
@@ -192,14 +202,22 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(program.readAllStandardOutput(),
             QByteArray("Wiek;Reakcja prosta;Reakcja prosta pkt\n12;0,25;4\n12;0.25;4\n13;250;\n"));
+        // The messages are console text: their lines end as the system's lines do.
+#ifdef Q_OS_WIN
+        const QString lineEnd = QStringLiteral("\r\n");
+#else
+        const QString lineEnd = QStringLiteral("\n");
+#endif
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
             QStringLiteral("kamt-punkty: wiersz 4, kolumna \"Reakcja prosta\": \"250\" to chyba "
-                           "milisekundy; czas reakcji wpisz w sekundach (0,25)\n"
-                           "kamt-punkty: odrzucone komórki: 1; ich punkty są puste\n"));
+                           "milisekundy; czas reakcji wpisz w sekundach (0,25)%1"
+                           "kamt-punkty: odrzucone komórki: 1; ich punkty są puste%1")
+                .arg(lineEnd));
     }
 
 private:
     QTemporaryDir m_dir;
+    std::string m_symlinkRefused; // why the system made no symbolic link, if it made none
     QString m_input;
     QString m_output;
 };

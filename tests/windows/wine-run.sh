@@ -19,9 +19,28 @@ mkdir -p "$(dirname "$prefix")"
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
         wineboot --init >/dev/null 2>&1
+        # A crash ends the program at once instead of waiting in Wine's crash dialog.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+            >/dev/null 2>&1
+        # Windows' own typefaces as Wine stands in for them: Qt shows "Courier" as Courier New
+        # on Windows, which Wine does not have; Liberation's fonts have the same metrics.
+        replace_font() {
+            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$1" /t REG_SZ /d "$2" /f \
+                >/dev/null 2>&1
+        }
+        replace_font "Courier New" "Liberation Mono"
+        replace_font "Arial" "Liberation Sans"
+        replace_font "Times New Roman" "Liberation Serif"
         wineserver --wait
     fi
 ) 9>"$prefix.lock"
+
+# Wine keeps the QT_ variables of this machine from its programs (they would be this desktop's
+# settings) and hands on WINEQT_... as QT_...: the tests' QT_QPA_PLATFORM, QT_SCALE_FACTOR and
+# QT_FONT_DPI reach the program that way.
+while IFS= read -r name; do
+    export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
 
 # Folders of this machine are on drive Z: in every prefix.
 path=""
