@@ -116,7 +116,7 @@ reaction() {
     sleep 0.5
     shot reaction-prompt
     xdotool key space
-    # The trial's first delay is 2 s; the square is centred, a fifth of the height on a side.
+    # The trial's first delay is 2 s; the square is centred.
     local seen=""
     for _ in $(seq 40); do
         shot reaction-square
@@ -127,7 +127,9 @@ reaction() {
         sleep 0.25
     done
     [ -n "$seen" ] || fail "no white square at the centre within 10 s"
-    [ "$(pixel reaction-square 512 300)" = "255,255,255" ] || fail "the square is too small"
+    # 152 px on a side at 1024x768: rows 308 to 459.
+    [ "$(pixel reaction-square 512 310)" = "255,255,255" ] || fail "the square is too small"
+    [ "$(pixel reaction-square 512 304)" = "0,0,0" ] || fail "the square is too large"
     [ "$(pixel reaction-square 100 384)" = "0,0,0" ] || fail "white beside the square"
     xdotool key Escape
     sleep 0.5
@@ -143,8 +145,8 @@ launcher() {
     local id
     id=$(window "KAMT" 60)
     focus "$id"
-    # The buttons in tab order: films, description, KAMT, KAMT_Odruch, calculator.
-    xdotool key Tab Tab Tab Tab space
+    # The calculator's button (it has no shortcut key): 260-300 px from the window's top.
+    xdotool mousemove --window "$id" 150 280 click 1
     local calc
     calc=$(window "Kalkulator KAMT" 60)
     sleep 0.5
