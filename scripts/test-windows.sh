@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 # processor time), rounded up here for a busier machine. With it alone beyond the hour, a CI run
 # on a machine without the cache always skips this part.
 qt_build_seconds=4200          # build-qt-windows.sh from Debian's source, cache absent
-windows_part_seconds=900       # this script with the cache present: build, installer, tests
+windows_part_seconds=600       # this script with the cache present: measured 396 s from an empty build folder
 limit_seconds=3600
 
 start=${KAMT_CI_START:-$(date +%s)}
