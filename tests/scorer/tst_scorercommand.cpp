@@ -215,6 +215,19 @@ private slots:
                 .arg(lineEnd));
     }
 
+    // Bytes pass through the pipes unchanged: CR LF stays CR LF (Windows's text mode would
+    // read it as LF) and a Ctrl-Z byte does not end the input.
+    void programPassesBytesThroughPipesUnchanged()
+    {
+        QProcess program;
+        program.start(QStringLiteral(KAMT_PUNKTY), {});
+        QVERIFY(program.waitForStarted());
+        program.write(Sheet + "Lis;13;\x1a\r\nKot;12;96\r\n");
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished());
+        QCOMPARE(program.readAllStandardOutput(), Scored + "Lis;13;\x1a;\r\nKot;12;96;5\r\n");
+    }
+
 private:
     QTemporaryDir m_dir;
     std::string m_symlinkRefused; // why the system made no symbolic link, if it made none
