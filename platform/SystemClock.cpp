@@ -76,8 +76,10 @@ void SystemClock::processEvents()
 void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
     m_urgent.reset();
-    waitInEventLoop(
-        deadline ? std::optional(static_cast<qint32>(*deadline - tickCount())) : std::nullopt);
+    // As in processEvents(): the connection may hold what was read along with a reply, which
+    // the socket would not wake the loop for.
+    m_display.poll(microTicks());
+    waitInEventLoop(deadline, tickCount());
 }
 
 void SystemClock::awaitKey()

@@ -49,6 +49,5 @@ void SystemClock::processEvents()
 
 void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
-    waitInEventLoop(
-        deadline ? std::optional(static_cast<qint32>(*deadline - tickCount())) : std::nullopt);
+    waitInEventLoop(deadline, tickCount());
 }
