@@ -1,5 +1,9 @@
 #include "DecimalText.h"
 
+#include "FloatConvert.h"
+
+#include <QLocale>
+
 namespace {
 
 bool isDigit(QChar c)
@@ -12,9 +16,8 @@ constexpr int LargestExponent = 400;
 
 } // namespace
 
-std::optional<QString> exactDecimalText(QStringView stored)
+std::optional<QString> plainDecimalText(QStringView text)
 {
-    const QStringView text = stored.trimmed();
     qsizetype at = 0;
     bool negative = false;
     if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
@@ -84,4 +87,17 @@ std::optional<QString> exactDecimalText(QStringView stored)
     if (!fraction.isEmpty())
         result += u'.' + fraction;
     return result;
+}
+
+std::optional<QString> exactDecimalText(QStringView stored)
+{
+    // The form is checked here: the conversion also takes blanks around the number.
+    if (!plainDecimalText(stored))
+        return std::nullopt;
+    const std::optional<double> value = tryStrToDouble(stored.toString(), u'.');
+    if (!value)
+        return std::nullopt;
+    if (*value == 0)
+        return QStringLiteral("0");
+    return plainDecimalText(QString::number(*value, 'g', QLocale::FloatingPointShortest));
 }

@@ -234,8 +234,7 @@ private:
     // any other form as the file gives it.
     static QString timeText(const QString& stored)
     {
-        static const QRegularExpression form(
-            QStringLiteral("^PT(\\d+)H(\\d+)M(\\d+)(\\.\\d+)?S$"));
+        static const QRegularExpression form(QStringLiteral("^PT(\\d+)H(\\d+)M(\\d+)(\\.\\d+)?S$"));
         const QRegularExpressionMatch match = form.match(stored.trimmed());
         if (!match.hasMatch())
             return stored.trimmed();

@@ -17,7 +17,7 @@
 struct Workbook
 {
     QStringList sheetNames; // in the order of the workbook's tabs
-    int sheetIndex = 0;     // the sheet read
+    int sheetIndex = 0; // the sheet read
     SheetTable table;
 };
 

@@ -49,8 +49,8 @@ QHash<QString, XlsxReader::Relationship> relationshipsOf(
     const ZipArchive& zip, const QString& source)
 {
     const QString folder = folderOf(source);
-    const QString name = folder + QStringLiteral("_rels/") + source.mid(folder.size())
-        + QStringLiteral(".rels");
+    const QString name
+        = folder + QStringLiteral("_rels/") + source.mid(folder.size()) + QStringLiteral(".rels");
     QHash<QString, XlsxReader::Relationship> relationships;
     if (!zip.contains(name))
         return relationships;
@@ -167,8 +167,8 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw Error(QStringLiteral("arkusz „%1”: %2 (skoroszyt jest uszkodzony)")
-                        .arg(m_sheetName, what));
+        throw Error(
+            QStringLiteral("arkusz „%1”: %2 (skoroszyt jest uszkodzony)").arg(m_sheetName, what));
     }
 
     void readRows(XmlPart& part)
@@ -211,8 +211,8 @@ private:
                 if (corners.size() > 2 || !first || !last)
                     fail(QStringLiteral("błędny obszar scalonych komórek „%1”").arg(ref.left(40)));
                 m_builder.merge(std::min(first->row, last->row),
-                    std::min(first->column, last->column),
-                    std::abs(last->row - first->row) + 1, std::abs(last->column - first->column) + 1);
+                    std::min(first->column, last->column), std::abs(last->row - first->row) + 1,
+                    std::abs(last->column - first->column) + 1);
             }
             xml.skipCurrentElement();
         }
@@ -273,7 +273,8 @@ private:
         } else if (type.isEmpty() || type == u"n") {
             cell = number(value, address, date);
         } else {
-            fail(QStringLiteral("komórka %1 ma nieznany typ „%2”").arg(address.name(), type.left(20)));
+            fail(QStringLiteral("komórka %1 ma nieznany typ „%2”")
+                     .arg(address.name(), type.left(20)));
         }
         if (cell.value.isEmpty())
             cell = {};

@@ -3,8 +3,8 @@
 #include "XmlPart.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -71,9 +71,9 @@ bool XlsxStyles::isDateFormat(int id, const QString& code)
             if (end < 0)
                 break;
             const QString inside = code.mid(i + 1, end - i - 1).toLower();
-            if (!inside.isEmpty()
-                && std::all_of(inside.begin(), inside.end(),
-                    [&](QChar f) { return f == inside[0] && QStringLiteral("hms").contains(f); }))
+            if (!inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [&](QChar f) {
+                    return f == inside[0] && QStringLiteral("hms").contains(f);
+                }))
                 return true;
             i = end;
         } else if (QStringLiteral("dmyhsDMYHS").contains(c)) {

@@ -29,6 +29,6 @@ private:
 
 // A serial day number of Excel as ISO 8601 text: "2024-09-02", "2024-09-02T10:30:00" when a
 // time of day is part of it, "10:30:00" for a time alone (below 1). With date1904 the days count
-// from 1904-01-01, else from Excel's 1900-01-00, with its 1900-02-29; day 0 is no date. Nothing for a serial no
-// date has (below 0, after 9999-12-31); times are rounded to the millisecond.
+// from 1904-01-01, else from Excel's 1900-01-00, with its 1900-02-29; day 0 is no date. Nothing for
+// a serial no date has (below 0, after 9999-12-31); times are rounded to the millisecond.
 std::optional<QString> serialDateText(double serial, bool date1904);

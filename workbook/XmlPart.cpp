@@ -18,8 +18,8 @@ void XmlPart::malformed() const
 
 void XmlPart::notExpected(const QString& what) const
 {
-    throw Error(QStringLiteral("skoroszyt jest uszkodzony: część „%1” nie zawiera %2")
-                    .arg(m_name, what));
+    throw Error(
+        QStringLiteral("skoroszyt jest uszkodzony: część „%1” nie zawiera %2").arg(m_name, what));
 }
 
 void XmlPart::check() const

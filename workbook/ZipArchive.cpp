@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "WorkbookLimits.h"
 
+#include <algorithm>
 #include <zip.h>
 
 namespace {
@@ -47,6 +48,14 @@ const QByteArray CompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     throw Error(QStringLiteral("za mało pamięci, by odczytać skoroszyt"));
 }
 
+// Whether the end-of-archive record is where it must be: in the last 22 bytes, or followed by
+// the archive's comment of at most 65535 bytes.
+bool hasEndRecord(const QByteArray& bytes)
+{
+    const qsizetype from = std::max<qsizetype>(0, bytes.size() - 22 - 65535);
+    return bytes.lastIndexOf(QByteArray("PK\x05\x06", 4)) >= from;
+}
+
 } // namespace
 
 bool isZipArchive(const QByteArray& bytes)
@@ -71,23 +80,18 @@ ZipArchive::ZipArchive(const QByteArray& bytes)
         return;
     if (source)
         zip_source_free(source);
-    switch (code) {
-    case ZIP_ER_MEMORY:
+    if (code == ZIP_ER_MEMORY)
         outOfMemory();
-    case ZIP_ER_NOZIP:
-    case ZIP_ER_EOF:
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-        // It begins as a zip, but the archive's table of contents at its end is missing.
-        throw Error(QStringLiteral("skoroszyt jest niekompletny: archiwum zip jest urwane (może "
-                                   "kopiowanie pliku nie zostało dokończone)"));
-    case ZIP_ER_MULTIDISK:
+    if (code == ZIP_ER_MULTIDISK)
         throw Error(QStringLiteral("skoroszyt jest częścią archiwum zip podzielonego na kilka "
                                    "plików"));
-    default:
-        throw Error(QStringLiteral("skoroszyt jest uszkodzony: spis zawartości archiwum zip nie "
-                                   "zgadza się z zawartością"));
-    }
+    // A zip ends with a record that leads to its table of contents; a file that begins as a zip
+    // but lacks it was cut short.
+    if (!hasEndRecord(m_bytes))
+        throw Error(QStringLiteral("skoroszyt jest niekompletny: archiwum zip jest urwane (może "
+                                   "kopiowanie pliku nie zostało dokończone)"));
+    throw Error(QStringLiteral("skoroszyt jest uszkodzony: spis zawartości archiwum zip nie "
+                               "zgadza się z zawartością"));
 }
 
 ZipArchive::~ZipArchive()
