@@ -7,7 +7,7 @@
 #        fuzz.sh [--light] --runs N [target...]    each target for N executions
 # --light builds the targets with the leak and undefined-behaviour sanitizers only (undefined
 # behaviour traps) in build-fuzz-light: about four times faster, for runs of many millions.
-# Targets: reader, intconvert, floatconvert, csv (default: all four).
+# Targets: reader, intconvert, floatconvert, csv, workbook (default: all five).
 #
 # Each target grows its own working corpus in <build>/fuzz-work/<target>/corpus, seeded from
 # tests/fuzz/corpus/<target>; a finding's input lands in <build>/fuzz-work/<target>/findings and
@@ -32,10 +32,10 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(reader intconvert floatconvert csv)
+[ ${#targets[@]} -eq 0 ] && targets=(reader intconvert floatconvert csv workbook)
 for target in "${targets[@]}"; do
     case $target in
-        reader | intconvert | floatconvert | csv) ;;
+        reader | intconvert | floatconvert | csv | workbook) ;;
         *) echo "fuzz.sh: unknown target '$target'" >&2 && exit 2 ;;
     esac
 done
@@ -43,7 +43,8 @@ done
 bash scripts/install-deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAMT_FUZZ=ON -DKAMT_TESTS=OFF \
     -DKAMT_FUZZ_SANITIZERS=$sanitizers -DKAMT_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzzers >/dev/null
+# Only the targets to be run: the others take a while to build and are not needed.
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # Leaks are findings; the targets abort on any undefined behaviour (-fno-sanitize-recover).
 # Freed memory waits in a quarantine of 64 MB rather than ASan's 256 MB: once the process's peak

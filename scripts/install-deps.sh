@@ -15,6 +15,7 @@ run=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libxcb1-dev libxcb-xinput-dev libxcb-present-dev
     qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
+    libzip-dev
     fonts-dejavu-core fonts-liberation
 )
 package=(

@@ -1,0 +1,198 @@
+// Fuzz target of the workbook reader (.ods and .xlsx from their zip). An input that begins as a
+// zip ("PK") is the whole file. Any other input is the XML of one part, put into a workbook here
+// so that the fuzzer works on the XML rather than on deflated bytes: its first byte chooses the
+// part (content.xml of an .ods; the first sheet, shared strings, styles, workbook or its
+// relationships of an .xlsx) and which of the two sheets is read.
+//
+// A finding is: a crash or sanitizer report; an exception that is not the kit's Error, or an
+// Error without a message; a table that is not rectangular, is not cut to its last row and
+// column holding something, or passes the limit of cells; a cell whose kind and value disagree
+// (an empty value that is not an empty cell, a number that is not plain decimal text which reads
+// back as itself); a merged area outside the table, or a covered cell that holds something.
+#include "DecimalText.h"
+#include "FloatConvert.h"
+#include "FuzzFinding.h"
+#include "WorkbookLimits.h"
+#include "WorkbookReader.h"
+
+#include <QList>
+#include <zip.h>
+
+const char* const FuzzTargetName = "fuzz_workbook";
+
+namespace {
+
+struct Part
+{
+    const char* name;
+    QByteArray data;
+};
+
+const QByteArray OdsMimetype = "application/vnd.oasis.opendocument.spreadsheet";
+const QByteArray Relationships
+    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+QList<Part> xlsxParts()
+{
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    return {
+        { "_rels/.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\""
+                + Relationships
+                + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>" },
+        { "xl/workbook.xml",
+            "<workbook " + main + " xmlns:r=\"" + Relationships
+                + "\"><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>"
+                  "<sheet name=\"B\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>" },
+        { "xl/_rels/workbook.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\""
+                + Relationships
+                + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                  "<Relationship Id=\"rId2\" Type=\""
+                + Relationships
+                + "/worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
+                  "<Relationship Id=\"rId3\" Type=\""
+                + Relationships
+                + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                  "<Relationship Id=\"rId4\" Type=\""
+                + Relationships + "/styles\" Target=\"styles.xml\"/></Relationships>" },
+        { "xl/worksheets/sheet1.xml",
+            "<worksheet " + main
+                + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\">"
+                  "<v>45537</v></c></row></sheetData></worksheet>" },
+        { "xl/worksheets/sheet2.xml",
+            "<worksheet " + main
+                + "><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>" },
+        { "xl/sharedStrings.xml", "<sst " + main + "><si><t>Wiek</t></si></sst>" },
+        { "xl/styles.xml",
+            "<styleSheet " + main
+                + "><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>" },
+    };
+}
+
+// The parts as a zip, stored without compression.
+QByteArray zipOf(const QList<Part>& parts)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!zip)
+        finding("the harness cannot make an archive");
+    for (const Part& part : parts) {
+        zip_source_t* data
+            = zip_source_buffer(zip, part.data.constData(), zip_uint64_t(part.data.size()), 0);
+        const zip_int64_t index = zip_file_add(zip, part.name, data, 0);
+        if (index < 0)
+            finding("the harness cannot add a part");
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(zip) != 0)
+        finding("the harness cannot write an archive");
+    zip_stat_t stat;
+    zip_source_stat(buffer, &stat);
+    QByteArray archive(qsizetype(stat.size), Qt::Uninitialized);
+    zip_source_open(buffer);
+    zip_source_read(buffer, archive.data(), stat.size);
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    return archive;
+}
+
+QByteArray workbookAround(quint8 choice, const QByteArray& xml)
+{
+    const int part = choice % 6;
+    if (part == 0)
+        return zipOf({ { "mimetype", OdsMimetype }, { "content.xml", xml } });
+    static const char* const replaced[] = { "", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml",
+        "xl/styles.xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels" };
+    QList<Part> parts = xlsxParts();
+    for (Part& each : parts) {
+        if (qstrcmp(each.name, replaced[part]) == 0)
+            each.data = xml;
+    }
+    return zipOf(parts);
+}
+
+void checkCell(const WorkbookCell& cell)
+{
+    if (cell.isEmpty() != cell.value.isEmpty())
+        finding("a cell's kind and value disagree", cell.value);
+    if (!cell.isNumber())
+        return;
+    if (!tryStrToDouble(cell.value, u'.'))
+        finding("a number that does not read as one", cell.value);
+    if (cell.value.contains(u'e') || cell.value.contains(u'E') || cell.value.contains(u' '))
+        finding("a number that is not plain decimal text", cell.value);
+    if (exactDecimalText(cell.value) != cell.value)
+        finding("a number that does not read back as itself", cell.value);
+}
+
+void checkTable(const SheetTable& table)
+{
+    if (table.columnCount < 0 || (table.rows.isEmpty() != (table.columnCount == 0)))
+        finding("an empty table with columns, or rows without");
+    if (qint64(table.rows.size()) * table.columnCount > WorkbookLimits::Cells)
+        finding("a table beyond the limit of cells");
+    bool lastRowHolds = table.rows.isEmpty();
+    bool lastColumnHolds = table.rows.isEmpty();
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const QList<WorkbookCell>& row = table.rows[r];
+        if (row.size() != table.columnCount)
+            finding("a table that is not rectangular");
+        for (const WorkbookCell& cell : row)
+            checkCell(cell);
+        if (r == table.rows.size() - 1)
+            lastRowHolds = std::any_of(
+                row.begin(), row.end(), [](const WorkbookCell& cell) { return !cell.isEmpty(); });
+        if (!row.isEmpty() && !row.last().isEmpty())
+            lastColumnHolds = true;
+    }
+    if (!lastRowHolds || !lastColumnHolds)
+        finding("a table not cut to its last row and column that hold something");
+    for (const CellRange& range : table.merged) {
+        if (range.row < 0 || range.column < 0 || range.rowCount < 1 || range.columnCount < 1
+            || range.rowCount * range.columnCount < 2
+            || range.row + range.rowCount > table.rows.size()
+            || range.column + range.columnCount > table.columnCount)
+            finding("a merged area outside the table");
+        for (int r = range.row; r < range.row + range.rowCount; ++r) {
+            for (int c = range.column; c < range.column + range.columnCount; ++c) {
+                if ((r != range.row || c != range.column) && !table.rows[r][c].isEmpty())
+                    finding("a covered cell holds something", table.rows[r][c].value);
+            }
+        }
+    }
+}
+
+void exercise(const QByteArray& bytes, int sheet)
+{
+    Workbook workbook;
+    if (const auto error = errorOf([&] { workbook = readWorkbook(bytes, sheet); })) {
+        if (error->isEmpty())
+            finding("an error without a message");
+        return;
+    }
+    if (workbook.sheetNames.isEmpty() || workbook.sheetIndex != sheet
+        || sheet >= workbook.sheetNames.size())
+        finding("a sheet read that the workbook does not list");
+    checkTable(workbook.table);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (bytes.startsWith("PK")) {
+        exercise(bytes, 0);
+        exercise(bytes, 1);
+    } else if (size > 0) {
+        exercise(workbookAround(data[0], bytes.mid(1)), (data[0] >> 4) & 1);
+    }
+    return 0;
+}

@@ -1,0 +1,430 @@
+#include "XlsxReader.h"
+
+#include "CellAddress.h"
+#include "DecimalText.h"
+#include "Error.h"
+#include "SheetBuilder.h"
+#include "WorkbookLimits.h"
+#include "XlsxStyles.h"
+#include "XmlPart.h"
+#include "ZipArchive.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The relationships namespaces of the transitional and the strict form.
+const QStringList RelationshipNamespaces {
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+    QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships"),
+};
+
+QString folderOf(const QString& part)
+{
+    return part.left(part.lastIndexOf(u'/') + 1);
+}
+
+// A relationship's target, relative to the folder of its source or absolute in the package.
+QString resolve(const QString& folder, const QString& target)
+{
+    const QString path = target.startsWith(u'/') ? target : folder + target;
+    QStringList segments;
+    for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (segment == u".")
+            continue;
+        if (segment == u"..") {
+            if (!segments.isEmpty())
+                segments.removeLast();
+            continue;
+        }
+        segments << segment;
+    }
+    return segments.join(u'/');
+}
+
+// The relationships of a part ("" for the package itself); none when it has no such part.
+QHash<QString, XlsxReader::Relationship> relationshipsOf(
+    const ZipArchive& zip, const QString& source)
+{
+    const QString folder = folderOf(source);
+    const QString name
+        = folder + QStringLiteral("_rels/") + source.mid(folder.size()) + QStringLiteral(".rels");
+    QHash<QString, XlsxReader::Relationship> relationships;
+    if (!zip.contains(name))
+        return relationships;
+    XmlPart part(zip.read(name), name);
+    part.enterRoot(u"Relationships");
+    QXmlStreamReader& xml = part.xml();
+    while (part.nextChild()) {
+        if (xml.name() == u"Relationship"
+            && xml.attributes().value("TargetMode"_L1).compare(u"External", Qt::CaseInsensitive)
+                != 0)
+            relationships.insert(xml.attributes().value("Id"_L1).toString(),
+                { xml.attributes().value("Type"_L1).toString(),
+                    resolve(folder, xml.attributes().value("Target"_L1).toString()) });
+        xml.skipCurrentElement();
+    }
+    return relationships;
+}
+
+bool isKind(const QString& type, QStringView kind)
+{
+    return type.endsWith(u'/' + kind.toString());
+}
+
+// Text in Office's XML writes a character XML cannot hold (a carriage return, a control) as
+// "_xHHHH_", and a "_x" that is text as "_x005F_x".
+QString unescaped(const QString& text)
+{
+    if (!text.contains(QStringLiteral("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString result;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator matches = escape.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += QStringView(text).mid(from, match.capturedStart() - from);
+        result += QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
+        from = match.capturedEnd();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
+// The text of a shared string item or an inline string: its own <t>, or the <t> of each of
+// its runs; phonetic runs (<rPh>) are a reading aid, not the text.
+QString richText(XmlPart& part)
+{
+    QXmlStreamReader& xml = part.xml();
+    QString text;
+    while (part.nextChild()) {
+        if (xml.name() == u"t") {
+            text += part.elementText();
+        } else if (xml.name() == u"r") {
+            while (part.nextChild()) {
+                if (xml.name() == u"t")
+                    text += part.elementText();
+                else
+                    xml.skipCurrentElement();
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return unescaped(text);
+}
+
+QStringList sharedStringsOf(const QByteArray& bytes, const QString& name)
+{
+    XmlPart part(bytes, name);
+    part.enterRoot(u"sst");
+    QStringList strings;
+    while (part.nextChild()) {
+        if (part.xml().name() == u"si")
+            strings << richText(part);
+        else
+            part.xml().skipCurrentElement();
+    }
+    return strings;
+}
+
+// Reads a worksheet part into a SheetBuilder.
+class WorksheetReader
+{
+public:
+    WorksheetReader(const QString& sheetName, const QStringList& sharedStrings,
+        const XlsxStyles& styles, bool hasStyles, bool date1904)
+        : m_sheetName(sheetName)
+        , m_sharedStrings(sharedStrings)
+        , m_styles(styles)
+        , m_hasStyles(hasStyles)
+        , m_date1904(date1904)
+        , m_builder(sheetName)
+    { }
+
+    SheetTable read(XmlPart& part)
+    {
+        QXmlStreamReader& xml = part.xml();
+        bool sheetData = false;
+        while (part.nextChild()) {
+            if (xml.name() == u"sheetData") {
+                sheetData = true;
+                readRows(part);
+            } else if (xml.name() == u"mergeCells") {
+                readMerges(part);
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (!sheetData)
+            part.notExpected(QStringLiteral("danych arkusza (<sheetData>)"));
+        return m_builder.table();
+    }
+
+private:
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw Error(
+            QStringLiteral("arkusz „%1”: %2 (skoroszyt jest uszkodzony)").arg(m_sheetName, what));
+    }
+
+    void readRows(XmlPart& part)
+    {
+        QXmlStreamReader& xml = part.xml();
+        qint64 row = -1;
+        while (part.nextChild()) {
+            if (xml.name() != u"row") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const QStringView number = xml.attributes().value("r"_L1);
+            if (number.isEmpty()) {
+                ++row;
+            } else {
+                bool ok = false;
+                row = number.toLongLong(&ok) - 1;
+                if (!ok || row < 0 || row >= WorkbookLimits::Rows)
+                    fail(QStringLiteral("błędny numer wiersza „%1”").arg(number.left(20)));
+            }
+            qint64 column = 0;
+            while (part.nextChild()) {
+                if (xml.name() == u"c")
+                    column = readCell(part, row, column) + 1;
+                else
+                    xml.skipCurrentElement();
+            }
+        }
+    }
+
+    void readMerges(XmlPart& part)
+    {
+        QXmlStreamReader& xml = part.xml();
+        while (part.nextChild()) {
+            if (xml.name() == u"mergeCell") {
+                const QString ref = xml.attributes().value("ref"_L1).toString();
+                const QStringList corners = ref.split(u':');
+                const auto first = CellAddress::parse(corners.value(0));
+                const auto last = CellAddress::parse(corners.value(corners.size() - 1));
+                if (corners.size() > 2 || !first || !last)
+                    fail(QStringLiteral("błędny obszar scalonych komórek „%1”").arg(ref.left(40)));
+                m_builder.merge(std::min(first->row, last->row),
+                    std::min(first->column, last->column), std::abs(last->row - first->row) + 1,
+                    std::abs(last->column - first->column) + 1);
+            }
+            xml.skipCurrentElement();
+        }
+    }
+
+    // Reads a <c> element; gives its column.
+    qint64 readCell(XmlPart& part, qint64 row, qint64 column)
+    {
+        QXmlStreamReader& xml = part.xml();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        CellAddress address { row, column };
+        if (attributes.hasAttribute("r"_L1)) {
+            const QStringView ref = attributes.value("r"_L1);
+            const std::optional<CellAddress> parsed = CellAddress::parse(ref);
+            if (!parsed)
+                fail(QStringLiteral("błędny adres komórki „%1”").arg(ref.left(20)));
+            address = *parsed;
+        }
+        const QString type = attributes.value("t"_L1).toString();
+        const bool date = isDateStyle(attributes, address);
+
+        QString value, formula, inlineText;
+        bool hasValue = false, hasFormula = false;
+        while (part.nextChild()) {
+            if (xml.name() == u"v") {
+                value = part.elementText();
+                hasValue = true;
+            } else if (xml.name() == u"f") {
+                formula = part.elementText();
+                hasFormula = true;
+            } else if (xml.name() == u"is") {
+                inlineText = richText(part);
+                hasValue = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+
+        WorkbookCell cell;
+        if (type == u"inlineStr") {
+            cell = { WorkbookCell::Kind::Text, inlineText };
+        } else if (!hasValue) {
+            // The formula was never calculated (a program that writes no cached values).
+            if (hasFormula)
+                cell = { WorkbookCell::Kind::Error, u'=' + formula };
+        } else if (type == u"s") {
+            cell = { WorkbookCell::Kind::Text, sharedString(value, address) };
+        } else if (type == u"str") {
+            cell = { WorkbookCell::Kind::Text, unescaped(value) };
+        } else if (type == u"b") {
+            const bool truth = value.trimmed() == u"1" || value.trimmed() == u"true";
+            cell = { WorkbookCell::Kind::Boolean,
+                truth ? QStringLiteral("PRAWDA") : QStringLiteral("FAŁSZ") };
+        } else if (type == u"e") {
+            cell = { WorkbookCell::Kind::Error, value };
+        } else if (type == u"d") {
+            cell = { WorkbookCell::Kind::Date, value.trimmed() };
+        } else if (type.isEmpty() || type == u"n") {
+            cell = number(value, address, date);
+        } else {
+            fail(QStringLiteral("komórka %1 ma nieznany typ „%2”")
+                     .arg(address.name(), type.left(20)));
+        }
+        if (cell.value.isEmpty())
+            cell = {};
+        m_builder.put(address.row, address.column, cell);
+        return address.column;
+    }
+
+    bool isDateStyle(const QXmlStreamAttributes& attributes, const CellAddress& address) const
+    {
+        if (!attributes.hasAttribute("s"_L1) || !m_hasStyles)
+            return false;
+        bool ok = false;
+        const qsizetype style = attributes.value("s"_L1).toLongLong(&ok);
+        if (!ok || style < 0 || style >= m_styles.count())
+            fail(QStringLiteral("komórka %1 ma styl nr %2, a skoroszyt ma ich %3")
+                     .arg(address.name(), attributes.value("s"_L1).left(20))
+                     .arg(m_styles.count()));
+        return m_styles.isDate(style);
+    }
+
+    QString sharedString(const QString& value, const CellAddress& address) const
+    {
+        bool ok = false;
+        const qint64 index = value.trimmed().toLongLong(&ok);
+        if (!ok || index < 0 || index >= m_sharedStrings.size())
+            fail(QStringLiteral("komórka %1 odwołuje się do tekstu wspólnego nr %2, a skoroszyt "
+                                "ma ich %3")
+                     .arg(address.name(), value.trimmed().left(20))
+                     .arg(m_sharedStrings.size()));
+        return m_sharedStrings[index];
+    }
+
+    WorkbookCell number(const QString& value, const CellAddress& address, bool date) const
+    {
+        if (value.trimmed().isEmpty())
+            return {};
+        const std::optional<QString> exact = exactDecimalText(value);
+        if (!exact)
+            fail(QStringLiteral("komórka %1: wartość „%2” nie jest liczbą")
+                     .arg(address.name(), value.left(40)));
+        if (date) {
+            if (const auto text = serialDateText(exact->toDouble(), m_date1904))
+                return { WorkbookCell::Kind::Date, *text };
+        }
+        return { WorkbookCell::Kind::Number, *exact };
+    }
+
+    QString m_sheetName;
+    const QStringList& m_sharedStrings;
+    const XlsxStyles& m_styles;
+    bool m_hasStyles;
+    bool m_date1904;
+    SheetBuilder m_builder;
+};
+
+} // namespace
+
+XlsxReader::XlsxReader(const ZipArchive& zip)
+    : m_zip(zip)
+{
+    m_workbookPart = QStringLiteral("xl/workbook.xml");
+    for (const Relationship& relationship : relationshipsOf(zip, QString())) {
+        if (isKind(relationship.type, u"officeDocument"))
+            m_workbookPart = relationship.target;
+    }
+    if (!zip.contains(m_workbookPart))
+        throw Error(QStringLiteral("skoroszyt jest uszkodzony: brak części „%1” ze spisem "
+                                   "arkuszy")
+                        .arg(m_workbookPart));
+    m_relationships = relationshipsOf(zip, m_workbookPart);
+
+    XmlPart part(zip.read(m_workbookPart), m_workbookPart);
+    QXmlStreamReader& xml = part.xml();
+    if (!xml.readNextStartElement())
+        part.malformed();
+    if (xml.name() != u"workbook")
+        throw Error(QStringLiteral("plik jest dokumentem Office, ale nie skoroszytem (arkuszem "
+                                   "kalkulacyjnym)"));
+    while (part.nextChild()) {
+        if (xml.name() == u"workbookPr") {
+            const QStringView date1904 = xml.attributes().value("date1904"_L1);
+            m_date1904 = date1904 == u"1" || date1904 == u"true";
+            xml.skipCurrentElement();
+        } else if (xml.name() == u"sheets") {
+            while (part.nextChild()) {
+                if (xml.name() == u"sheet") {
+                    Sheet sheet { xml.attributes().value("name"_L1).toString(), QString() };
+                    for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                        if (attribute.name() == u"id"
+                            && RelationshipNamespaces.contains(attribute.namespaceUri()))
+                            sheet.relationship = attribute.value().toString();
+                    }
+                    if (sheet.name.isEmpty())
+                        sheet.name = QStringLiteral("Arkusz%1").arg(m_sheets.size() + 1);
+                    m_sheets << sheet;
+                }
+                xml.skipCurrentElement();
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+QStringList XlsxReader::sheetNames() const
+{
+    QStringList names;
+    for (const Sheet& sheet : m_sheets)
+        names << sheet.name;
+    return names;
+}
+
+QString XlsxReader::partOf(QStringView kind) const
+{
+    for (const Relationship& relationship : m_relationships) {
+        if (isKind(relationship.type, kind))
+            return relationship.target;
+    }
+    return {};
+}
+
+SheetTable XlsxReader::sheet(int index) const
+{
+    if (index < 0 || index >= m_sheets.size())
+        throw Error(QStringLiteral("skoroszyt nie ma arkusza nr %1").arg(index + 1));
+    const Sheet& sheet = m_sheets[index];
+    const auto relationship = m_relationships.constFind(sheet.relationship);
+    if (relationship == m_relationships.constEnd())
+        throw Error(QStringLiteral("skoroszyt jest uszkodzony: arkusz „%1” wskazuje powiązanie "
+                                   "„%2”, którego w skoroszycie nie ma")
+                        .arg(sheet.name, sheet.relationship));
+    if (!isKind(relationship->type, u"worksheet"))
+        throw Error(QStringLiteral("arkusz „%1” nie ma komórek (to wykres lub okno dialogowe)")
+                        .arg(sheet.name));
+    if (!m_zip.contains(relationship->target))
+        throw Error(QStringLiteral("skoroszyt jest uszkodzony: arkusz „%1” wskazuje część „%2”, "
+                                   "której w archiwum nie ma")
+                        .arg(sheet.name, relationship->target));
+
+    QStringList sharedStrings;
+    const QString sharedStringsPart = partOf(u"sharedStrings");
+    if (!sharedStringsPart.isEmpty())
+        sharedStrings = sharedStringsOf(m_zip.read(sharedStringsPart), sharedStringsPart);
+    XlsxStyles styles;
+    const QString stylesPart = partOf(u"styles");
+    if (!stylesPart.isEmpty())
+        styles = XlsxStyles(m_zip.read(stylesPart), stylesPart);
+
+    XmlPart part(m_zip.read(relationship->target), relationship->target);
+    part.enterRoot(u"worksheet");
+    return WorksheetReader(sheet.name, sharedStrings, styles, !stylesPart.isEmpty(), m_date1904)
+        .read(part);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SheetTable.h"
+
+#include <QHash>
+#include <QStringList>
+
+class ZipArchive;
+
+// The sheets of an Office Open XML workbook (.xlsx) as Excel and LibreOffice write it: the
+// workbook part found through the package's relationships, its sheets' parts through its own,
+// shared strings, styles (for dates), cells placed by their references, inline strings,
+// formulas' cached values and merged areas.
+class XlsxReader
+{
+public:
+    // Reads the package's and the workbook's relationships and the list of sheets; raises
+    // Error for a package that is not a workbook or is damaged.
+    explicit XlsxReader(const ZipArchive& zip);
+
+    QStringList sheetNames() const;
+    // Raises Error also for an index without a sheet.
+    SheetTable sheet(int index) const;
+
+    struct Relationship
+    {
+        QString type;
+        QString target; // the part's name in the zip
+    };
+
+private:
+    struct Sheet
+    {
+        QString name;
+        QString relationship;
+    };
+
+    // The target of the workbook's relationship of that kind ("styles"), or nothing.
+    QString partOf(QStringView kind) const;
+
+    const ZipArchive& m_zip;
+    QString m_workbookPart;
+    QList<Sheet> m_sheets;
+    QHash<QString, Relationship> m_relationships; // by id
+    bool m_date1904 = false;
+};
