@@ -393,7 +393,8 @@ private slots:
     void terminalInputShowsTheUsage()
     {
         const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(terminal >= 0);
+        if (terminal < 0)
+            QSKIP("no pseudo-terminal here");
         QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
         QProcess program;
         program.setStandardInputFile(QFile::decodeName(::ptsname(terminal)));
