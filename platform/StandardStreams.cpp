@@ -1,20 +1,12 @@
 #include "StandardStreams.h"
 
-#include <QFile>
-
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-#include <fcntl.h>
-#include <io.h>
-#endif
+StandardStreams::StandardStreams() = default;
+StandardStreams::~StandardStreams() = default;
 
-bool openStandardStreams(QFile& input, QFile& output, QFile& error)
+bool StandardStreams::open()
 {
-#ifdef Q_OS_WIN
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    return input.open(stdin, QIODevice::ReadOnly) && output.open(stdout, QIODevice::WriteOnly)
-        && error.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return m_input.open(stdin, QIODevice::ReadOnly) && m_output.open(stdout, QIODevice::WriteOnly)
+        && m_error.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
 }

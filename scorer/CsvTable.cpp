@@ -21,21 +21,26 @@ public:
     CsvTable read()
     {
         CsvTable table;
-        while (m_at < m_text.size()) {
+        while (!atEnd()) {
             table.firstLines << m_line;
             table.records << readRecord();
-            if (m_at == m_text.size())
-                break;
-            const QString lineEnd = takeLineEnd();
-            if (table.lineEnd.isEmpty())
-                table.lineEnd = lineEnd;
-            else if (lineEnd != table.lineEnd)
-                table.uniformLineEnds = false;
-            table.finalLineEnd = m_at == m_text.size();
+            table.lineEnds << (atEnd() ? QString() : takeLineEnd());
         }
         return table;
     }
 
+    bool atEnd() const { return m_at == m_text.size(); }
+
+    // Reads one record and the line end after it.
+    CsvRecord readRecordAndLineEnd()
+    {
+        CsvRecord record = readRecord();
+        if (!atEnd())
+            takeLineEnd();
+        return record;
+    }
+
+private:
     CsvRecord readRecord()
     {
         CsvRecord record;
@@ -47,7 +52,6 @@ public:
         }
     }
 
-private:
     CsvField readField()
     {
         if (m_at < m_text.size() && m_text[m_at] == u'"')
@@ -130,18 +134,23 @@ CsvTable readCsv(const QString& text, QChar separator)
     return CsvReader(text, separator).read();
 }
 
-CsvRecord readCsvFirstRecord(const QString& text, QChar separator)
+QList<CsvRecord> readCsvHead(const QString& text, QChar separator, int count)
 {
-    return CsvReader(text, separator).readRecord();
+    QList<CsvRecord> records;
+    CsvReader reader(text, separator);
+    try {
+        while (records.size() < count && !reader.atEnd())
+            records << reader.readRecordAndLineEnd();
+    } catch (const Error&) {
+        // The records before it are the head.
+    }
+    return records;
 }
 
 QString writeCsv(const CsvTable& table, QChar separator)
 {
-    const QString lineEnd = table.lineEnd.isEmpty() ? QStringLiteral("\r\n") : table.lineEnd;
     QString text;
     for (qsizetype r = 0; r < table.records.size(); ++r) {
-        if (r > 0)
-            text += lineEnd;
         const CsvRecord& record = table.records[r];
         for (qsizetype f = 0; f < record.size(); ++f) {
             if (f > 0)
@@ -155,8 +164,10 @@ QString writeCsv(const CsvTable& table, QChar separator)
                 text += field.text;
             }
         }
+        if (r < table.lineEnds.size())
+            text += table.lineEnds[r];
+        else if (r + 1 < table.records.size())
+            text += QStringLiteral("\r\n");
     }
-    if (table.finalLineEnd && !table.records.isEmpty())
-        text += lineEnd;
     return text;
 }

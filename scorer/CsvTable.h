@@ -3,10 +3,11 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A table of comma-separated values as RFC 4180 defines it, with the separator as a parameter
 // (spreadsheets under Polish settings write ';'). The writer gives back exactly the text the
-// reader read when that text ends all its records with the same line end.
+// reader read.
 
 struct CsvField
 {
@@ -25,13 +26,9 @@ struct CsvTable
     QList<CsvRecord> records;
     // The line of the text (from 1) on which each record begins.
     QList<int> firstLines;
-    // The line end after the first record ("\r\n", "\n" or "\r"); empty if there is only one
-    // record and it has none.
-    QString lineEnd;
-    // Whether every record that has a line end after it has the one in lineEnd.
-    bool uniformLineEnds = true;
-    // Whether the last record is followed by a line end.
-    bool finalLineEnd = false;
+    // The line end after each record as the text had it ("\r\n", "\n" or "\r"), empty after a
+    // last record that has none. A text edited by hand may mix them; each record keeps its own.
+    QStringList lineEnds;
 };
 
 // Reads the text. Every record ends at CR LF, LF or CR outside double quotes; the last line end
@@ -42,11 +39,12 @@ struct CsvTable
 // end of its field, and for a double quote that is never closed.
 CsvTable readCsv(const QString& text, QChar separator);
 
-// Reads only the first record of the text, as readCsv would; raises Error as readCsv does for
-// that record. An empty text gives a record of one empty field.
-CsvRecord readCsvFirstRecord(const QString& text, QChar separator);
+// Reads at most the first `count` records of the text, as readCsv reads them; stops, without an
+// error, before a record that readCsv refuses. For a look at the head of a text whose separator
+// is not known yet.
+QList<CsvRecord> readCsvHead(const QString& text, QChar separator, int count);
 
 // Writes the records, quoting a field that was quoted or holds the separator, a double quote,
-// CR or LF. Records are ended by the table's line end (CR LF if it has none), the last one only
-// if finalLineEnd says so.
+// CR or LF. Each record is followed by its line end from lineEnds; a record without one there
+// is followed by CR LF, except the last.
 QString writeCsv(const CsvTable& table, QChar separator);

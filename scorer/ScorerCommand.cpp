@@ -1,7 +1,9 @@
 #include "ScorerCommand.h"
 
 #include "Error.h"
+#include "FileError.h"
 #include "SheetScorer.h"
+#include "SystemFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QSaveFile>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -20,12 +23,12 @@ struct Options
     bool help = false;
     QString input = StandardStream;
     QString output = StandardStream;
+    bool inputGiven = false;
 };
 
 Options parseArguments(const QStringList& arguments)
 {
     Options options;
-    bool inputGiven = false;
     bool outputGiven = false;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -44,10 +47,10 @@ Options parseArguments(const QStringList& arguments)
         } else if (!optionsEnded && argument.startsWith(u'-') && argument != StandardStream) {
             throw Error(QStringLiteral("nieznana opcja %1").arg(argument));
         } else {
-            if (inputGiven)
+            if (options.inputGiven)
                 throw Error(QStringLiteral("podaj jeden plik z wynikami, nie więcej"));
             options.input = argument;
-            inputGiven = true;
+            options.inputGiven = true;
         }
     }
     if (options.output.isEmpty() || options.input.isEmpty())
@@ -69,33 +72,154 @@ QString nativeName(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// The output must not be the input: it would be replaced before it is read, or, read already,
+// lose the examiner's own sheet. Standard input may be that file too (< klasa.csv).
+void refuseOutputOverInput(const Options& options, QIODevice& standardInput)
+{
+    if (options.output == StandardStream)
+        return;
+    if (options.input != StandardStream) {
+        if (sameFile(options.input, options.output))
+            throw Error(QStringLiteral("-o %1 to plik wejściowy; podaj inny plik wynikowy")
+                            .arg(nativeName(options.output)));
+        return;
+    }
+    const auto* file = qobject_cast<const QFileDevice*>(&standardInput);
+    if (file && isOpenFile(*file, options.output))
+        throw Error(QStringLiteral("-o %1 to plik wejściowy (czytany ze standardowego wejścia); "
+                                   "podaj inny plik wynikowy")
+                        .arg(nativeName(options.output)));
+}
+
 QByteArray readInput(const QString& input, QIODevice& standardInput)
 {
-    if (input == StandardStream)
-        return standardInput.readAll();
+    if (input == StandardStream) {
+        clearSystemError();
+        const QByteArray bytes = standardInput.readAll();
+        const auto* file = qobject_cast<const QFileDevice*>(&standardInput);
+        if (file && file->error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("nie można czytać standardowego wejścia: %1")
+                            .arg(fileErrorReason(*file)));
+        return bytes;
+    }
+    // Qt opens a folder as no file, with a reason of its own and none from the system.
+    if (QFileInfo(input).isDir())
+        throw Error(QStringLiteral("nie można otworzyć pliku %1: %2")
+                        .arg(nativeName(input), fileProblemText(FileProblem::IsFolder)));
     QFile file(input);
+    clearSystemError();
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("nie można otworzyć pliku %1: %2")
-                        .arg(nativeName(input), file.errorString()));
-    return file.readAll();
+                        .arg(nativeName(input), fileErrorReason(file)));
+    clearSystemError();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("nie można czytać pliku %1: %2")
+                        .arg(nativeName(input), fileErrorReason(file)));
+    return bytes;
+}
+
+// Writes all the bytes and flushes them out of every buffer; false, with the reason, if any byte
+// was not written. A buffered file device keeps a failed write for its flush.
+bool writeAll(QIODevice& device, const QByteArray& bytes, QString& reason)
+{
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    clearSystemError();
+    if (device.write(bytes) == bytes.size() && (!file || file->flush()))
+        return true;
+    reason = file ? fileErrorReason(*file) : device.errorString();
+    return false;
+}
+
+void writeStandardOutput(const QByteArray& bytes, QIODevice& standardOutput)
+{
+    QString reason;
+    if (!writeAll(standardOutput, bytes, reason))
+        throw Error(QStringLiteral("nie można zapisać na standardowe wyjście: %1").arg(reason));
+}
+
+[[noreturn]] void failToWrite(const QString& output, const QString& reason)
+{
+    throw Error(QStringLiteral("nie można zapisać pliku %1: %2").arg(nativeName(output), reason));
+}
+
+// A device or a pipe is written into as it is: a temporary file renamed over it would replace
+// the device node, or leave the pipe's reader waiting.
+void writeIntoSpecialFile(const QString& output, const QByteArray& bytes)
+{
+    QFile file(output);
+    clearSystemError();
+    if (!file.open(QIODevice::WriteOnly))
+        failToWrite(output, fileErrorReason(file));
+    QString reason;
+    if (!writeAll(file, bytes, reason))
+        failToWrite(output, reason);
+}
+
+// A regular file is written whole or not at all: into a temporary file beside it, renamed over
+// it only when every byte is written; the earlier file stays as it was on any failure.
+void writeRegularFile(const QString& output, const QByteArray& bytes)
+{
+    QSaveFile file(output);
+    clearSystemError();
+    if (!file.open(QIODevice::WriteOnly))
+        failToWrite(output, fileErrorReason(file));
+    QString reason;
+    // QSaveFile commits even when its buffer could not be flushed: check the flush first.
+    if (!writeAll(file, bytes, reason)) {
+        file.cancelWriting();
+        failToWrite(output, reason);
+    }
+    clearSystemError();
+    if (!file.commit())
+        failToWrite(output, fileErrorReason(file));
 }
 
 void writeOutput(const QString& output, const QByteArray& bytes, QIODevice& standardOutput)
 {
     if (output == StandardStream) {
-        if (standardOutput.write(bytes) != bytes.size())
-            throw Error(QStringLiteral("nie można zapisać na standardowe wyjście"));
+        writeStandardOutput(bytes, standardOutput);
         return;
     }
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("nie można zapisać pliku %1: %2")
-                        .arg(nativeName(output), file.errorString()));
+    const QFileInfo target(output);
+    if (target.isDir())
+        failToWrite(output, fileProblemText(FileProblem::IsFolder));
+    if (target.exists() && !target.isFile())
+        writeIntoSpecialFile(output, bytes);
+    else
+        writeRegularFile(output, bytes);
 }
 
 void say(QIODevice& standardError, const QString& line)
 {
     standardError.write((ProgramName + QStringLiteral(": ") + line + u'\n').toUtf8());
+}
+
+// Without a file and with a terminal for input, the examiner would wait for nothing.
+void sayUsage(QIODevice& standardError)
+{
+    say(standardError, QStringLiteral("podaj plik z wynikami (standardowe wejście to terminal)"));
+    QString usage;
+    for (const QString& line : scorerHelp().split(u'\n')) {
+        if (line.startsWith(QStringLiteral("Użycie:")) || line.startsWith(QStringLiteral("Usage:")))
+            usage += line + u'\n';
+    }
+    usage += QStringLiteral("Pomoc, help: kamt-punkty --help\n");
+    standardError.write(usage.toUtf8());
+}
+
+QString refusalSummary(const ScoredSheet& sheet)
+{
+    const int rows = sheet.refusedRows;
+    const int cells = int(sheet.refusals.size()) - rows;
+    QString counts;
+    if (rows == 0)
+        counts = QStringLiteral("odrzucone komórki: %1").arg(cells);
+    else if (cells == 0)
+        counts = QStringLiteral("odrzucone wiersze: %1").arg(rows);
+    else
+        counts = QStringLiteral("odrzucone komórki: %1, wiersze: %2").arg(cells).arg(rows);
+    return counts + QStringLiteral("; ich punkty są puste");
 }
 
 } // namespace
@@ -106,46 +230,54 @@ QString scorerHelp()
         "Użycie: kamt-punkty [-o WYNIK.csv] [WYNIKI.csv | -]\n"
         "\n"
         "Liczy punkty (0-6) według norm kalkulatora KAMT dla całego arkusza wyników.\n"
-        "Czyta tabelę CSV (separator ; lub , z nagłówka; UTF-8 lub Windows-1250) z pliku\n"
-        "albo, gdy go nie podano lub podano -, ze standardowego wejścia. Pisze tę samą\n"
-        "tabelę z kolumną \"<test> pkt\" po każdej kolumnie wyniku na standardowe wyjście\n"
-        "albo do pliku podanego po -o (zapisanego w całości albo wcale).\n"
+        "Czyta tabelę CSV (separator ;, , lub tabulator, z nagłówka albo z pierwszego\n"
+        "wiersza \"sep=;\"; UTF-8 lub Windows-1250) z pliku albo, gdy go nie podano lub\n"
+        "podano -, ze standardowego wejścia. Pisze tę samą tabelę z kolumną \"<test> pkt\"\n"
+        "po każdej kolumnie wyniku na standardowe wyjście albo do pliku podanego po -o\n"
+        "(zapisanego w całości albo wcale).\n"
         "\n"
-        "Kolumny (nazwy w nagłówku; wielkość liter i polskie znaki bez znaczenia):\n"
+        "Kolumny (nazwy w nagłówku, który może mieć wiersze tytułu nad sobą; wielkość\n"
+        "liter i polskie znaki bez znaczenia, jednostka w nawiasie dozwolona):\n"
         "  Wiek                       wiek w latach albo grupa wiekowa: \"12 lat i młodsi\",\n"
         "                             \"13, 14 i 15 lat\", \"16 lat i starsi\"\n"
         "  Reakcja prosta, Reakcja złożona\n"
         "                             czas w sekundach (0,287), nie w milisekundach\n"
         "  Piórkowski, Krzyżowy, Podzielność uwagi, Orientacja - postrzeganie\n"
-        "Inne kolumny przechodzą bez zmian. Liczby z przecinkiem lub kropką.\n"
+        "Inne kolumny przechodzą bez zmian. Liczby z przecinkiem lub kropką, większe\n"
+        "od zera; czas reakcji krótszy niż 10 s.\n"
         "\n"
         "  -o PLIK     zapisz wynik do PLIKU (nie może to być plik wejściowy)\n"
         "  -h, --help  ta pomoc\n"
         "\n"
-        "Kod wyjścia: 0 wszystko policzone; 1 niektóre komórki odrzucone (opisane na\n"
-        "standardowym wyjściu błędów, ich punkty puste); 2 nic nie zapisano.\n"
+        "Kod wyjścia: 0 wszystko policzone; 1 niektóre komórki lub wiersze odrzucone\n"
+        "albo kolumna o nazwie podobnej do testu pominięta (opisane na standardowym\n"
+        "wyjściu błędów, ich punkty puste); 2 nic nie zapisano.\n"
         "\n"
         "Usage: kamt-punkty [-o SCORED.csv] [RESULTS.csv | -]\n"
         "\n"
         "Scores a whole sheet of KAMT results (points 0-6) with the norms of the KAMT\n"
-        "calculator. Reads a CSV table (separator ; or , taken from the header; UTF-8 or\n"
-        "Windows-1250) from the file or, if none or - is given, from standard input.\n"
-        "Writes the same table with a \"<test> pkt\" column after each result column to\n"
-        "standard output or to the file given after -o (written whole or not at all).\n"
+        "calculator. Reads a CSV table (separator ;, , or tab, taken from the header or\n"
+        "from a first line \"sep=;\"; UTF-8 or Windows-1250) from the file or, if none or -\n"
+        "is given, from standard input. Writes the same table with a \"<test> pkt\" column\n"
+        "after each result column to standard output or to the file given after -o\n"
+        "(written whole or not at all).\n"
         "\n"
-        "Columns (header names; case and Polish letters do not matter):\n"
+        "Columns (header names, title rows may stand above the header; case and Polish\n"
+        "letters do not matter, a unit in brackets may follow):\n"
         "  Wiek                       age in years, or the age group: \"12 lat i młodsi\",\n"
         "                             \"13, 14 i 15 lat\", \"16 lat i starsi\"\n"
         "  Reakcja prosta, Reakcja złożona\n"
         "                             time in seconds (0,287), not in milliseconds\n"
         "  Piórkowski, Krzyżowy, Podzielność uwagi, Orientacja - postrzeganie\n"
-        "Other columns pass through unchanged. Numbers with a decimal comma or point.\n"
+        "Other columns pass through unchanged. Numbers with a decimal comma or point,\n"
+        "above zero; reaction times below 10 s.\n"
         "\n"
         "  -o FILE     write the result to FILE (never the input file)\n"
         "  -h, --help  this help\n"
         "\n"
-        "Exit status: 0 all scored; 1 some cells refused (reported on standard error,\n"
-        "their points left empty); 2 nothing written.\n");
+        "Exit status: 0 all scored; 1 some cells or rows refused, or a column named like a\n"
+        "test left out (reported on standard error, their points left empty); 2 nothing\n"
+        "written.\n");
 }
 
 int runScorer(const QStringList& arguments, QIODevice& standardInput, QIODevice& standardOutput,
@@ -155,28 +287,29 @@ int runScorer(const QStringList& arguments, QIODevice& standardInput, QIODevice&
     try {
         const Options options = parseArguments(arguments);
         if (options.help) {
-            standardOutput.write(scorerHelp().toUtf8());
+            writeStandardOutput(scorerHelp().toUtf8(), standardOutput);
             return 0;
         }
-        if (options.input != StandardStream && options.output != StandardStream
-            && sameFile(options.input, options.output))
-            throw Error(QStringLiteral("-o %1 to plik wejściowy; podaj inny plik wynikowy")
-                            .arg(nativeName(options.output)));
+        const auto* inputFile = qobject_cast<const QFileDevice*>(&standardInput);
+        if (!options.inputGiven && inputFile && isTerminal(*inputFile)) {
+            sayUsage(standardError);
+            return 2;
+        }
+        refuseOutputOverInput(options, standardInput);
         const QByteArray input = readInput(options.input, standardInput);
+        // Messages about the sheet name its file; a failed write names its own.
         if (options.input != StandardStream)
             source = nativeName(options.input) + QStringLiteral(": ");
         const ScoredSheet sheet = scoreSheet(input);
+        const QString sheetSource = std::exchange(source, QString());
+        for (const QString& warning : sheet.warnings)
+            say(standardError, sheetSource + warning);
         for (const QString& refusal : sheet.refusals)
-            say(standardError, source + refusal);
+            say(standardError, sheetSource + refusal);
         writeOutput(options.output, sheet.bytes, standardOutput);
-        if (!sheet.refusals.isEmpty()) {
-            say(standardError,
-                source
-                    + QStringLiteral("odrzucone komórki: %1; ich punkty są puste")
-                          .arg(sheet.refusals.size()));
-            return 1;
-        }
-        return 0;
+        if (!sheet.refusals.isEmpty())
+            say(standardError, sheetSource + refusalSummary(sheet));
+        return sheet.refusals.isEmpty() && sheet.warnings.isEmpty() ? 0 : 1;
     } catch (const Error& error) {
         say(standardError, source + error.message());
         return 2;

@@ -3,20 +3,47 @@
 #include "Error.h"
 #include "NormTable.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
 
 const QString AgeName = QStringLiteral("Wiek");
-const QString PointsSuffix = QStringLiteral(" pkt");
+const QString PointsSuffix = QStringLiteral("pkt");
 
-// What a folded header name stands for: the age, a test (0 to 5), or nothing.
+// What a header name stands for: the age, a test (0 to 5), or nothing.
 constexpr int AgeRole = -2;
 constexpr int NoRole = -1;
 
+// The shortest start of a test's name taken for a near miss ("Reak", not "Re").
+constexpr qsizetype ShortestStart = 4;
+// The most letters by which a name may differ from a test's and still resemble it; every test's
+// name has eight letters or more.
+constexpr int MostLettersWrong = 2;
+
+} // namespace
+
+QString withoutRemark(const QString& name)
+{
+    static const QRegularExpression remark(
+        QStringLiteral("^(.*\\S)\\s*(?:\\(([^()]*)\\)|\\[([^\\[\\]]*)\\])\\s*$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = remark.match(name);
+    if (!match.hasMatch())
+        return name;
+    // Points are no unit of a result: "Krzyżowy (pkt)" is a points column, not the test's.
+    const QString unit = foldName(match.captured(2) + match.captured(3));
+    if (unit == u"pkt" || unit == u"punkty")
+        return name;
+    return match.captured(1);
+}
+
+namespace {
+
 int roleOf(const QString& header)
 {
-    const QString folded = foldName(header);
+    const QString folded = foldName(withoutRemark(header));
     if (folded == foldName(AgeName))
         return AgeRole;
     const QStringList names = testNames();
@@ -25,6 +52,54 @@ int roleOf(const QString& header)
             return i;
     }
     return NoRole;
+}
+
+// Whether the header names a test's points column ("Krzyżowy pkt", "Reakcja prosta (s) pkt").
+bool isPointsColumn(const QString& header)
+{
+    const QString name = header.trimmed();
+    if (!name.endsWith(PointsSuffix, Qt::CaseInsensitive))
+        return false;
+    return roleOf(name.chopped(PointsSuffix.size())) >= 0;
+}
+
+// The letters of a folded name, nothing else: "Orientacja - postrzeganie 2" and "Orientacja
+// postrzeganie" give the same.
+QString lettersOf(const QString& name)
+{
+    QString letters;
+    for (const QChar c : foldName(name)) {
+        if (c.isLetter())
+            letters += c;
+    }
+    return letters;
+}
+
+int editDistance(const QString& a, const QString& b)
+{
+    QList<int> previous(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        QList<int> current(b.size() + 1);
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int change = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({ change, previous[j] + 1, current[j - 1] + 1 });
+        }
+        previous = current;
+    }
+    return previous[b.size()];
+}
+
+bool resembles(const QString& header, const QString& test)
+{
+    const QString h = lettersOf(withoutRemark(header));
+    const QString t = lettersOf(test);
+    if (h.isEmpty())
+        return false;
+    return h.contains(t) || (h.size() >= ShortestStart && t.startsWith(h))
+        || editDistance(h, t) <= MostLettersWrong;
 }
 
 } // namespace
@@ -67,17 +142,26 @@ SheetColumns findColumns(const CsvRecord& header)
     for (int column = 0; column < header.size(); ++column) {
         const QString& name = header[column].text;
         const int role = roleOf(name);
-        if (role == AgeRole)
+        if (role == AgeRole) {
             take(columns.age, column, name);
-        else if (role >= 0)
-            take(columns.tests[role], column, name);
-        for (const QString& test : names) {
-            if (foldName(name) == foldName(test + PointsSuffix))
-                throw Error(QStringLiteral("kolumna \"%1\" już jest w arkuszu: ten arkusz był już "
-                                           "liczony; usuń kolumny punktów, by policzyć go "
-                                           "ponownie")
-                                .arg(name));
+            continue;
         }
+        if (role >= 0) {
+            take(columns.tests[role], column, name);
+            continue;
+        }
+        if (isPointsColumn(name))
+            throw Error(QStringLiteral("kolumna \"%1\" już jest w arkuszu: ten arkusz był już "
+                                       "liczony; usuń kolumny punktów, by policzyć go "
+                                       "ponownie")
+                            .arg(name));
+        SimilarColumn similar { column, {} };
+        for (int test = 0; test < names.size(); ++test) {
+            if (resembles(name, names[test]))
+                similar.tests << test;
+        }
+        if (!similar.tests.isEmpty())
+            columns.similar << similar;
     }
     return columns;
 }
@@ -86,4 +170,16 @@ int knownColumnCount(const CsvRecord& header)
 {
     return int(std::count_if(header.begin(), header.end(),
         [](const CsvField& field) { return roleOf(field.text) != NoRole; }));
+}
+
+bool isFullHeader(const CsvRecord& header)
+{
+    bool age = false;
+    bool test = false;
+    for (const CsvField& field : header) {
+        const int role = roleOf(field.text);
+        age = age || role == AgeRole;
+        test = test || role >= 0;
+    }
+    return age && test;
 }

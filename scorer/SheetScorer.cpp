@@ -8,45 +8,117 @@
 #include "NormTable.h"
 #include "SheetColumns.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+// Workbooks: .xlsx and .ods are zip archives, .xls a compound document of the old Office.
+const QByteArray ZipSignature("PK\x03\x04");
+const QByteArray CompoundDocumentSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 const QString PointsSuffix = QStringLiteral(" pkt");
 constexpr int OldestAge = 120;
+// The header may have title rows above it; it is looked for among this many first rows.
+constexpr int HeaderSearchRows = 10;
+// No examinee reacts in 10 s or more; whatever such a number is, it is not a reaction time.
+constexpr float LongestReaction = 10;
 
 constexpr std::array<int, 3> AgeGroups { AgeGroup12, AgeGroup14, AgeGroup16 };
+constexpr std::array<QChar, 3> Separators { u';', u',', u'\t' };
 
-// The header line decides: the separator under which it names more of the scorer's columns, then
-// the one that splits it into more fields; ';' where both agree.
-QChar separatorOf(const QString& text)
+void refuseWorkbook(const QByteArray& input)
 {
-    std::optional<QChar> best;
-    int bestKnown = -1;
-    qsizetype bestFields = -1;
-    std::optional<Error> firstError;
-    for (const QChar separator : { u';', u',' }) {
-        CsvRecord header;
-        try {
-            header = readCsvFirstRecord(text, separator);
-        } catch (const Error& error) {
-            if (!firstError)
-                firstError = error;
+    const QString advice
+        = QStringLiteral("otwórz go w arkuszu kalkulacyjnym i zapisz jako CSV (Zapisz jako, typ "
+                         "CSV), a ten plik CSV podaj tutaj");
+    if (input.startsWith(ZipSignature))
+        throw Error(QStringLiteral("to skoroszyt (.xlsx lub .ods), a nie plik CSV; ") + advice);
+    if (input.startsWith(CompoundDocumentSignature))
+        throw Error(
+            QStringLiteral("to skoroszyt starego Excela (.xls), a nie plik CSV; ") + advice);
+}
+
+// A first line "sep=;" (Excel writes and honours it) names the separator; that line stays in
+// the sheet, so that Excel reads the scored sheet right too, and is not a row of it.
+std::optional<QChar> declaredSeparator(const QString& text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    const QString line = text.left(end);
+    if (line.size() != 5 || !line.startsWith(QStringLiteral("sep="), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QChar separator = line[4];
+    if (std::find(Separators.begin(), Separators.end(), separator) == Separators.end())
+        throw Error(QStringLiteral("pierwszy wiersz \"%1\" wybiera separator \"%2\"; kamt-punkty "
+                                   "czyta tylko \";\", \",\" i tabulator")
+                        .arg(line, separator));
+    return separator;
+}
+
+// Where the header is in the head of a sheet read with one separator, and how well it shows:
+// a full header (age and a result) before one with any known column before none; then more
+// known columns, then more fields.
+struct HeaderGuess
+{
+    int row = 0;
+    bool full = false;
+    int known = 0;
+    qsizetype fields = 0;
+
+    bool betterThan(const HeaderGuess& other) const
+    {
+        return std::tuple(full, known, fields) > std::tuple(other.full, other.known, other.fields);
+    }
+};
+
+HeaderGuess headerIn(const QList<CsvRecord>& head, int firstRow)
+{
+    auto guess = [&](int row, bool full) {
+        return HeaderGuess { row, full, knownColumnCount(head[row]), head[row].size() };
+    };
+    for (int row = firstRow; row < head.size(); ++row) {
+        if (isFullHeader(head[row]))
+            return guess(row, true);
+    }
+    for (int row = firstRow; row < head.size(); ++row) {
+        if (knownColumnCount(head[row]) > 0)
+            return guess(row, false);
+    }
+    if (firstRow < head.size())
+        return guess(firstRow, false);
+    return HeaderGuess { firstRow, false, 0, 0 };
+}
+
+struct Layout
+{
+    QChar separator;
+    int firstRow = 0; // 1 after a "sep=" line
+    int headerRow = 0;
+};
+
+// The separator is the declared one, or else the one under which the header shows best; ';'
+// where they show alike.
+Layout layoutOf(const QString& text)
+{
+    const std::optional<QChar> declared = declaredSeparator(text);
+    const int firstRow = declared ? 1 : 0;
+    Layout best { declared.value_or(Separators.front()), firstRow, firstRow };
+    std::optional<HeaderGuess> bestGuess;
+    for (const QChar separator : Separators) {
+        if (declared && separator != *declared)
             continue;
-        }
-        const int known = knownColumnCount(header);
-        if (known > bestKnown || (known == bestKnown && header.size() > bestFields)) {
-            best = separator;
-            bestKnown = known;
-            bestFields = header.size();
+        const HeaderGuess guess
+            = headerIn(readCsvHead(text, separator, firstRow + HeaderSearchRows), firstRow);
+        if (!bestGuess || guess.betterThan(*bestGuess)) {
+            best = { separator, firstRow, guess.row };
+            bestGuess = guess;
         }
     }
-    if (!best)
-        throw *firstError;
-    return *best;
+    return best;
 }
 
 // An age in whole years (1 to 120) or the caption of an age group, as the calculator shows it.
@@ -79,6 +151,13 @@ std::optional<float> rawResultOf(const QString& cell)
     return tryStrToFloat(number, u'.');
 }
 
+// The same number as written, for a message.
+double exactValueOf(const QString& cell)
+{
+    const QString number = cell.trimmed();
+    return tryStrToDouble(number, u',').value_or(tryStrToDouble(number, u'.').value_or(0));
+}
+
 // A number of seconds for a message; QString::number, unlike the C library, ignores the
 // process locale.
 QString seconds(double value, QChar decimal)
@@ -91,43 +170,85 @@ bool isEmptyCell(const QString& text)
     return text.trimmed().isEmpty();
 }
 
+bool isBlankRecord(const CsvRecord& record)
+{
+    return std::all_of(record.begin(), record.end(),
+        [](const CsvField& field) { return isEmptyCell(field.text); });
+}
+
+// "1 pole", "3 pola", "5 pól", "22 pola".
+QString fieldCount(qsizetype count)
+{
+    const qsizetype tens = count % 100;
+    const qsizetype ones = count % 10;
+    if (count == 1)
+        return QStringLiteral("1 pole");
+    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+        return QStringLiteral("%1 pola").arg(count);
+    return QStringLiteral("%1 pól").arg(count);
+}
+
+QString quotedNames(const QList<int>& tests, const QString& conjunction)
+{
+    QStringList names;
+    for (const int test : tests)
+        names << u'"' + testNames()[test] + u'"';
+    return names.join(conjunction);
+}
+
 class SheetScoring
 {
 public:
-    SheetScoring(const CsvTable& table, QChar separator)
+    SheetScoring(const CsvTable& table, const Layout& layout)
         : m_table(table)
-        , m_separator(separator)
-        , m_header(table.records.first())
+        , m_layout(layout)
+        , m_header(table.records[layout.headerRow])
         , m_columns(findColumns(m_header))
     {
+        const QString where = layout.headerRow == layout.firstRow
+            ? QStringLiteral("w pierwszym wierszu (nagłówku)")
+            : QStringLiteral("w wierszu %1 (nagłówku)").arg(rowNumber(layout.headerRow));
         if (m_columns.age < 0)
-            throw Error(QStringLiteral(
-                "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach "
-                "lub grupą wiekową"));
-        if (m_columns.testCount() == 0)
-            throw Error(QStringLiteral("w pierwszym wierszu (nagłówku) nie ma żadnej kolumny "
-                                       "wyniku; nazwy kolumn to: \"%1\"")
-                            .arg(testNames().join(QStringLiteral("\", \""))));
+            throw Error(where
+                + QStringLiteral(" nie ma kolumny \"Wiek\" z wiekiem w latach lub grupą wiekową"));
+        if (m_columns.testCount() == 0) {
+            QString message = where
+                + QStringLiteral(" nie ma żadnej kolumny wyniku; nazwy kolumn to: \"%1\"")
+                      .arg(testNames().join(QStringLiteral("\", \"")));
+            for (const SimilarColumn& similar : m_columns.similar)
+                message += QStringLiteral("; kolumna \"%1\" to nie jest nazwa testu: czy chodzi "
+                                          "o %2?")
+                               .arg(nameOf(similar.column),
+                                   quotedNames(similar.tests, QStringLiteral(" albo ")));
+            throw Error(message);
+        }
+        for (const SimilarColumn& similar : m_columns.similar)
+            m_warnings << QStringLiteral("wiersz %1, kolumna \"%2\": to nie jest nazwa testu, "
+                                         "więc kolumna nie jest liczona; czy chodzi o %3?")
+                              .arg(rowNumber(layout.headerRow))
+                              .arg(nameOf(similar.column),
+                                  quotedNames(similar.tests, QStringLiteral(" albo ")));
     }
 
     CsvTable scored()
     {
         CsvTable out = m_table;
-        out.records.clear();
         CsvRecord header;
         for (qsizetype column = 0; column < m_header.size(); ++column) {
             header << m_header[column];
             if (testAt(column) >= 0)
-                header << CsvField { m_header[column].text.trimmed() + PointsSuffix,
+                header << CsvField { withoutRemark(m_header[column].text).trimmed() + PointsSuffix,
                     m_header[column].quoted };
         }
-        out.records << header;
-        for (qsizetype row = 1; row < m_table.records.size(); ++row)
-            out.records << scoredRecord(int(row));
+        out.records[m_layout.headerRow] = header;
+        for (qsizetype row = m_layout.headerRow + 1; row < m_table.records.size(); ++row)
+            out.records[row] = scoredRecord(int(row));
         return out;
     }
 
     const QStringList& refusals() const { return m_refusals; }
+    int refusedRows() const { return m_refusedRows; }
+    const QStringList& warnings() const { return m_warnings; }
 
 private:
     int testAt(qsizetype column) const
@@ -139,26 +260,54 @@ private:
         return -1;
     }
 
+    // Rows as a spreadsheet numbers them: a "sep=" line is not one.
+    int rowNumber(int record) const { return record + 1 - m_layout.firstRow; }
+
+    QString nameOf(int column) const { return m_header[column].text.trimmed(); }
+
     CsvRecord scoredRecord(int row)
     {
-        CsvRecord record = m_table.records[row];
-        // A blank line stays a blank line.
-        if (record.size() == 1 && record.first() == CsvField {})
-            return record;
-        while (record.size() < m_header.size())
-            record << CsvField {};
-
+        const CsvRecord& record = m_table.records[row];
+        if (record.size() != m_header.size()) {
+            // A blank line stays a blank line; any other row of another width has its fields out
+            // of line with the header, and its numbers would be scored as the wrong tests.
+            if (isBlankRecord(record))
+                return record;
+            refuseRow(row, record.size());
+            return withPoints(record, [](int) { return CsvField {}; });
+        }
         const std::optional<int> ageGroup = rowAgeGroup(row, record);
+        return withPoints(record, [&](int column) {
+            const std::optional<int> points
+                = score(row, testAt(column), record[column].text, ageGroup);
+            return CsvField { points ? QString::number(*points) : QString(), false };
+        });
+    }
+
+    // The record with a points field after each result column it reaches.
+    template <typename Points> CsvRecord withPoints(const CsvRecord& record, Points points) const
+    {
         CsvRecord out;
-        for (qsizetype column = 0; column < record.size(); ++column) {
+        for (int column = 0; column < record.size(); ++column) {
             out << record[column];
-            const int test = testAt(column);
-            if (test < 0)
-                continue;
-            const std::optional<int> points = score(row, test, record[column].text, ageGroup);
-            out << CsvField { points ? QString::number(*points) : QString(), false };
+            if (testAt(column) >= 0)
+                out << points(column);
         }
         return out;
+    }
+
+    void refuseRow(int row, qsizetype fields)
+    {
+        QString message = QStringLiteral("wiersz %1: %2, nagłówek ma %3, więc wyniki tego "
+                                         "wiersza nie są liczone")
+                              .arg(rowNumber(row))
+                              .arg(fieldCount(fields))
+                              .arg(m_header.size());
+        // "0,287" unquoted in a comma-separated sheet is two fields.
+        if (fields > m_header.size() && m_layout.separator == u',')
+            message += QStringLiteral(" – może przecinek dziesiętny bez cudzysłowu?");
+        m_refusals << message;
+        ++m_refusedRows;
     }
 
     // The age group of the row; nothing, with a message, if the row has results but no age
@@ -201,14 +350,29 @@ private:
             refuse(row, column, QStringLiteral("\"%1\" nie jest liczbą").arg(cell));
             return std::nullopt;
         }
+        // Every test counts or times something that takes place; banded, zero or less would
+        // score the best (or the worst) without a word.
+        if (!(*rawResult > 0)) {
+            refuse(row, column,
+                QStringLiteral("\"%1\" nie jest możliwym wynikiem: wynik musi być większy od zera")
+                    .arg(cell));
+            return std::nullopt;
+        }
         // The reaction program reports seconds; 287 is a time typed in milliseconds, and as
         // seconds it would score 0 without a word.
         const bool reaction = test == 0 || test == 1;
-        if (reaction && *rawResult >= 100 && std::floor(*rawResult) == *rawResult) {
-            const QChar decimal = m_separator == u';' ? u',' : u'.';
-            refuse(row, column,
-                QStringLiteral("\"%1\" to chyba milisekundy; czas reakcji wpisz w sekundach (%2)")
-                    .arg(cell, seconds(double(*rawResult) / 1000, decimal)));
+        if (reaction && *rawResult >= LongestReaction) {
+            const double value = exactValueOf(cell);
+            if (value / 1000 < LongestReaction)
+                refuse(row, column,
+                    QStringLiteral(
+                        "\"%1\" to chyba milisekundy; czas reakcji wpisz w sekundach (%2)")
+                        .arg(cell, seconds(value / 1000, decimalOf(cell))));
+            else
+                refuse(row, column,
+                    QStringLiteral("\"%1\" nie jest możliwym czasem reakcji (10 s lub "
+                                   "więcej); czas reakcji wpisz w sekundach")
+                        .arg(cell));
             return std::nullopt;
         }
         if (!ageGroup)
@@ -216,25 +380,38 @@ private:
         return m_scorer.ScoreResult(*ageGroup, test, *rawResult);
     }
 
+    // The decimal sign of a cell for a message: its own, or the one its sheet likely uses.
+    QChar decimalOf(const QString& cell) const
+    {
+        if (cell.contains(u','))
+            return u',';
+        if (cell.contains(u'.'))
+            return u'.';
+        return m_layout.separator == u',' ? u'.' : u',';
+    }
+
     void refuse(int row, int column, const QString& what)
     {
         m_refusals << QStringLiteral("wiersz %1, kolumna \"%2\": %3")
-                          .arg(row + 1)
-                          .arg(m_header[column].text.trimmed(), what);
+                          .arg(rowNumber(row))
+                          .arg(nameOf(column), what);
     }
 
     const CsvTable& m_table;
-    const QChar m_separator;
+    const Layout m_layout;
     const CsvRecord& m_header;
     const SheetColumns m_columns;
     NormScorer m_scorer;
     QStringList m_refusals;
+    int m_refusedRows = 0;
+    QStringList m_warnings;
 };
 
 } // namespace
 
 ScoredSheet scoreSheet(const QByteArray& input)
 {
+    refuseWorkbook(input);
     // decodeAnsiText ends a text at a zero byte; here that would drop the rest of the sheet.
     if (input.contains('\0'))
         throw Error(QStringLiteral("plik zawiera bajty zerowe, więc nie jest tekstem CSV (może "
@@ -245,15 +422,19 @@ ScoredSheet scoreSheet(const QByteArray& input)
     if (text.trimmed().isEmpty())
         throw Error(QStringLiteral("arkusz jest pusty"));
 
-    const QChar separator = separatorOf(text);
-    const CsvTable table = readCsv(text, separator);
-    SheetScoring scoring(table, separator);
+    const Layout layout = layoutOf(text);
+    const CsvTable table = readCsv(text, layout.separator);
+    if (layout.headerRow >= table.records.size())
+        throw Error(QStringLiteral("arkusz jest pusty"));
+    SheetScoring scoring(table, layout);
     const CsvTable scored = scoring.scored();
 
     ScoredSheet result;
     if (byteOrderMark)
         result.bytes = ByteOrderMark;
-    result.bytes += encodeAnsiText(writeCsv(scored, separator), encoding);
+    result.bytes += encodeAnsiText(writeCsv(scored, layout.separator), encoding);
     result.refusals = scoring.refusals();
+    result.refusedRows = scoring.refusedRows();
+    result.warnings = scoring.warnings();
     return result;
 }

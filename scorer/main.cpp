@@ -2,15 +2,12 @@
 #include "StandardStreams.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QFile standardInput;
-    QFile standardOutput;
-    QFile standardError;
-    if (!openStandardStreams(standardInput, standardOutput, standardError))
+    StandardStreams streams;
+    if (!streams.open())
         return 2;
-    return runScorer(app.arguments().mid(1), standardInput, standardOutput, standardError);
+    return runScorer(app.arguments().mid(1), streams.input(), streams.output(), streams.error());
 }

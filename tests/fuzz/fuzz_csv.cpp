@@ -5,9 +5,10 @@
 //
 // A finding is: a crash or sanitizer report; an exception that is not the kit's Error; an error
 // message that does not name a line of the text; a table the writer does not give back, that is:
-// written and read again with the same separator it differs, or, when all its records end with
-// the same line end, the writer's text is not the text read; a first record that differs from
-// the table's first; a scored sheet that lost its byte-order mark or a refusal that names no row.
+// written and read again with the same separator it differs, or the writer's text is not the
+// text read; a head of the text that is not the table's first records; a scored sheet that lost
+// its byte-order mark, a refusal or warning that names no row, or a count of refused rows beyond
+// the refusals.
 #include "AnsiText.h"
 #include "CsvTable.h"
 #include "Error.h"
@@ -66,18 +67,17 @@ void exercise(const QString& text, QChar separator)
         checkLineOfError(*error, text);
         return;
     }
-    if (table.firstLines.size() != table.records.size())
-        finding("a first line for every record");
+    if (table.firstLines.size() != table.records.size()
+        || table.lineEnds.size() != table.records.size())
+        finding("a first line and a line end for every record");
     for (qsizetype i = 0; i < table.firstLines.size(); ++i) {
         if (table.firstLines[i] < (i == 0 ? 1 : table.firstLines[i - 1] + 1))
             finding("records' first lines do not ascend");
     }
 
-    CsvRecord first;
-    if (const auto error = errorOf([&] { first = readCsvFirstRecord(text, separator); }))
-        finding("the first record failed where the table did not", *error);
-    if (!table.records.isEmpty() && first != table.records.first())
-        finding("first record differs from the table's first");
+    const int headSize = int(text.size() % 4);
+    if (readCsvHead(text, separator, headSize) != table.records.mid(0, headSize))
+        finding("the head differs from the table's first records");
 
     const QString written = writeCsv(table, separator);
     CsvTable again;
@@ -91,7 +91,7 @@ void exercise(const QString& text, QChar separator)
                 finding("a quoted field lost its quotes");
         }
     }
-    if (table.uniformLineEnds && written != text)
+    if (written != text)
         finding("the writer does not give back the text it read", text);
 }
 
@@ -104,10 +104,12 @@ void exerciseSheet(const QByteArray& bytes)
     if (bytes.startsWith(bom) && ansiEncodingOf(bytes) == AnsiEncoding::Utf8
         && !sheet.bytes.startsWith(bom))
         finding("the byte-order mark was lost");
-    for (const QString& refusal : sheet.refusals) {
-        if (!refusal.startsWith(QStringLiteral("wiersz ")))
-            finding("a refusal names no row", refusal);
+    for (const QString& message : sheet.refusals + sheet.warnings) {
+        if (!message.startsWith(QStringLiteral("wiersz ")))
+            finding("a refusal or warning names no row", message);
     }
+    if (sheet.refusedRows < 0 || sheet.refusedRows > sheet.refusals.size())
+        finding("more refused rows than refusals");
 }
 
 } // namespace

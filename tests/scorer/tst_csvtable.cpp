@@ -31,45 +31,44 @@ private slots:
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<Records>("records");
         QTest::addColumn<QList<int>>("firstLines");
-        QTest::addColumn<QString>("lineEnd");
-        QTest::addColumn<bool>("finalLineEnd");
+        QTest::addColumn<QStringList>("lineEnds");
 
         const QChar semicolon = u';';
         const QChar comma = u',';
-        QTest::newRow("semicolons, CR LF")
-            << "a;b\r\n1;2\r\n"
-            << semicolon << Records { { "a", "b" }, { "1", "2" } } << QList<int> { 1, 2 } << "\r\n"
-            << true;
+        QTest::newRow("semicolons, CR LF") << "a;b\r\n1;2\r\n"
+                                           << semicolon << Records { { "a", "b" }, { "1", "2" } }
+                                           << QList<int> { 1, 2 } << QStringList { "\r\n", "\r\n" };
         QTest::newRow("commas, LF, no final line end")
             << "a,b\n1,2" << comma << Records { { "a", "b" }, { "1", "2" } } << QList<int> { 1, 2 }
-            << "\n"
-            << false;
-        QTest::newRow("CR alone ends a record") << "a\rb\r" << comma << Records { { "a" }, { "b" } }
-                                                << QList<int> { 1, 2 } << "\r" << true;
+            << QStringList { "\n", "" };
+        QTest::newRow("CR alone ends a record")
+            << "a\rb\r" << comma << Records { { "a" }, { "b" } } << QList<int> { 1, 2 }
+            << QStringList { "\r", "\r" };
+        QTest::newRow("mixed line ends, each kept")
+            << "a\r\nb\nc\rd" << comma << Records { { "a" }, { "b" }, { "c" }, { "d" } }
+            << QList<int> { 1, 2, 3, 4 } << QStringList { "\r\n", "\n", "\r", "" };
         QTest::newRow("the other separator is text")
-            << "a,b;c" << semicolon << Records { { "a,b", "c" } } << QList<int> { 1 } << ""
-            << false;
+            << "a,b;c" << semicolon << Records { { "a,b", "c" } } << QList<int> { 1 }
+            << QStringList { "" };
         QTest::newRow("separator and line breaks in quotes")
             << "\"x;y\";\"1\r\n2\"\r\nz;w\r\n"
             << semicolon << Records { { "x;y", "1\r\n2" }, { "z", "w" } } << QList<int> { 1, 3 }
-            << "\r\n"
-            << true;
+            << QStringList { "\r\n", "\r\n" };
         QTest::newRow("doubled quotes")
             << "\"say \"\"hi\"\"\",\"\"\"\"" << comma << Records { { "say \"hi\"", "\"" } }
-            << QList<int> { 1 } << "" << false;
+            << QList<int> { 1 } << QStringList { "" };
         QTest::newRow("empty fields")
             << ";;\n\"\";x" << semicolon << Records { { "", "", "" }, { "", "x" } }
-            << QList<int> { 1, 2 } << "\n"
-            << false;
+            << QList<int> { 1, 2 } << QStringList { "\n", "" };
         QTest::newRow("blank line is a record of one empty field")
             << "a\n\nb\n"
-            << comma << Records { { "a" }, { "" }, { "b" } } << QList<int> { 1, 2, 3 } << "\n"
-            << true;
+            << comma << Records { { "a" }, { "" }, { "b" } } << QList<int> { 1, 2, 3 }
+            << QStringList { "\n", "\n", "\n" };
         QTest::newRow("blanks belong to the field")
-            << " a ; b " << semicolon << Records { { " a ", " b " } } << QList<int> { 1 } << ""
-            << false;
+            << " a ; b " << semicolon << Records { { " a ", " b " } } << QList<int> { 1 }
+            << QStringList { "" };
         QTest::newRow("empty text has no records")
-            << "" << comma << Records {} << QList<int> {} << "" << false;
+            << "" << comma << Records {} << QList<int> {} << QStringList {};
     }
     void reads()
     {
@@ -77,22 +76,38 @@ private slots:
         QFETCH(QChar, separator);
         QFETCH(Records, records);
         QFETCH(QList<int>, firstLines);
-        QFETCH(QString, lineEnd);
-        QFETCH(bool, finalLineEnd);
+        QFETCH(QStringList, lineEnds);
 
         const CsvTable table = readCsv(text, separator);
         QCOMPARE(textsOf(table), records);
         QCOMPARE(table.firstLines, firstLines);
-        QCOMPARE(table.lineEnd, lineEnd);
-        QCOMPARE(table.finalLineEnd, finalLineEnd);
-        QVERIFY(table.uniformLineEnds);
-        // One line end throughout: the writer gives back the very text.
+        QCOMPARE(table.lineEnds, lineEnds);
+        // The writer gives back the very text.
         QCOMPARE(writeCsv(table, separator), text);
-        if (!records.isEmpty()) {
-            CsvTable first;
-            first.records << readCsvFirstRecord(text, separator);
-            QCOMPARE(textsOf(first), records.mid(0, 1));
+        for (int count = 0; count <= records.size() + 1; ++count) {
+            CsvTable head;
+            head.records = readCsvHead(text, separator, count);
+            QCOMPARE(textsOf(head), records.mid(0, count));
         }
+    }
+
+    // The head of a text is read up to the first record the reader refuses.
+    void headEndsBeforeARefusedRecord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Records>("head");
+        QTest::newRow("quote never closed") << "a;b\r\nc;\"d\r\n" << Records { { "a", "b" } };
+        QTest::newRow("quote inside a field") << "a;b\nc;x\"y\nz\n" << Records { { "a", "b" } };
+        QTest::newRow("in the first record") << "a\"b;c\nd;e\n" << Records {};
+    }
+    void headEndsBeforeARefusedRecord()
+    {
+        QFETCH(QString, text);
+        QFETCH(Records, head);
+        CsvTable table;
+        table.records = readCsvHead(text, u';', 10);
+        QCOMPARE(textsOf(table), head);
+        QVERIFY_THROWS_EXCEPTION(Error, readCsv(text, u';'));
     }
 
     void refuses_data()
@@ -151,11 +166,19 @@ private slots:
         QCOMPARE(textsOf(readCsv(written, u';')), Records { { field } });
     }
 
-    void mixedLineEndsAreWrittenAsTheFirst()
+    // A text edited by hand may end its lines in different ways; each record keeps its own.
+    void mixedLineEndsAreKept()
     {
-        const CsvTable table = readCsv(QStringLiteral("a\r\nb\nc\r"), u';');
-        QVERIFY(!table.uniformLineEnds);
-        QCOMPARE(writeCsv(table, u';'), QStringLiteral("a\r\nb\r\nc\r\n"));
+        const QString text = QStringLiteral("a;1\r\nb;2\nc;\"3\n4\"\rd;5\r\n");
+        QCOMPARE(writeCsv(readCsv(text, u';'), u';'), text);
+    }
+
+    // A table built without line ends has its records ended by CR LF, the last one not.
+    void recordsWithoutLineEndsEndInCrLf()
+    {
+        CsvTable table;
+        table.records << CsvRecord { { "a", false } } << CsvRecord { { "b", false } };
+        QCOMPARE(writeCsv(table, u';'), QStringLiteral("a\r\nb"));
     }
 };
 

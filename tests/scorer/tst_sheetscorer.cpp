@@ -97,10 +97,29 @@ private slots:
             << lines({ "Wiek;Reakcja prosta;Reakcja prosta pkt;Krzyżowy;Krzyżowy pkt", "12;;;96;5",
                    "14; ;;;", ";;;;" })
             << QStringList {};
-        QTest::newRow("short rows filled, long rows kept, blank lines kept")
-            << lines({ "Wiek;Krzyżowy;Uwagi", "12;96", "", "12;96;x;extra" })
-            << lines({ "Wiek;Krzyżowy;Krzyżowy pkt;Uwagi", "12;96;5;", "", "12;96;5;x;extra" })
-            << QStringList {};
+        QTest::newRow("rows of another width refused, blank lines kept")
+            << lines({ "Wiek;Krzyżowy;Uwagi", "12;96", "", "12;96;x;extra", ";", "12;97;ok",
+                   "12;96;;;;" })
+            << lines({ "Wiek;Krzyżowy;Krzyżowy pkt;Uwagi", "12;96;", "", "12;96;;x;extra", ";",
+                   "12;97;5;ok", "12;96;;;;;" })
+            << QStringList {
+                   "wiersz 2: 2 pola, nagłówek ma 3, więc wyniki tego wiersza nie są liczone",
+                   "wiersz 4: 4 pola, nagłówek ma 3, więc wyniki tego wiersza nie są liczone",
+                   "wiersz 7: 6 pól, nagłówek ma 3, więc wyniki tego wiersza nie są liczone",
+               };
+        QTest::newRow("unquoted decimal comma in a comma-separated sheet")
+            << lines({ "Nazwisko,Wiek,Reakcja prosta", "Kowalski,14,0,287", "Nowak,14,\"0,25\"",
+                         "Lis,14,0,2,5" },
+                   "\n")
+            << lines({ "Nazwisko,Wiek,Reakcja prosta,Reakcja prosta pkt", "Kowalski,14,0,,287",
+                         "Nowak,14,\"0,25\",3", "Lis,14,0,,2,5" },
+                   "\n")
+            << QStringList {
+                   "wiersz 2: 4 pola, nagłówek ma 3, więc wyniki tego wiersza nie są liczone – "
+                   "może przecinek dziesiętny bez cudzysłowu?",
+                   "wiersz 4: 5 pól, nagłówek ma 3, więc wyniki tego wiersza nie są liczone – "
+                   "może przecinek dziesiętny bez cudzysłowu?",
+               };
         QTest::newRow("refused cells")
             << lines(
                    { "Wiek;Reakcja prosta;Krzyżowy", "12;287;abc", "12;0.25;1 000", "12;0,2,5;96" })
@@ -113,9 +132,74 @@ private slots:
                    "wiersz 3, kolumna \"Krzyżowy\": \"1 000\" nie jest liczbą",
                    "wiersz 4, kolumna \"Reakcja prosta\": \"0,2,5\" nie jest liczbą",
                };
-        QTest::newRow("reaction in seconds beyond 100 that is not whole is scored")
-            << lines({ "Wiek,Reakcja prosta", "12,100.5", "12,99" }, "\n")
-            << lines({ "Wiek,Reakcja prosta,Reakcja prosta pkt", "12,100.5,0", "12,99,0" }, "\n")
+        QTest::newRow("impossible results refused")
+            << lines({ "Wiek,Reakcja prosta,Krzyżowy,Podzielność uwagi", "12,0,-0,0.0",
+                         "12,-0.25,-3,-1", "12,287.5,,", "12,99,,", "12,100.5,,", "12,10,,",
+                         "12,12345,,", "12,9.99,,", "12,0.33,1e-3,1000" },
+                   "\n")
+            << lines({ "Wiek,Reakcja prosta,Reakcja prosta pkt,Krzyżowy,Krzyżowy pkt,Podzielność "
+                       "uwagi,Podzielność uwagi pkt",
+                         "12,0,,-0,,0.0,", "12,-0.25,,-3,,-1,", "12,287.5,,,,,", "12,99,,,,,",
+                         "12,100.5,,,,,", "12,10,,,,,", "12,12345,,,,,", "12,9.99,0,,,,",
+                         "12,0.33,1,1e-3,6,1000,6" },
+                   "\n")
+            << QStringList {
+                   "wiersz 2, kolumna \"Reakcja prosta\": \"0\" nie jest możliwym wynikiem: wynik "
+                   "musi być większy od zera",
+                   "wiersz 2, kolumna \"Krzyżowy\": \"-0\" nie jest możliwym wynikiem: wynik musi "
+                   "być większy od zera",
+                   "wiersz 2, kolumna \"Podzielność uwagi\": \"0.0\" nie jest możliwym wynikiem: "
+                   "wynik musi być większy od zera",
+                   "wiersz 3, kolumna \"Reakcja prosta\": \"-0.25\" nie jest możliwym wynikiem: "
+                   "wynik musi być większy od zera",
+                   "wiersz 3, kolumna \"Krzyżowy\": \"-3\" nie jest możliwym wynikiem: wynik musi "
+                   "być większy od zera",
+                   "wiersz 3, kolumna \"Podzielność uwagi\": \"-1\" nie jest możliwym wynikiem: "
+                   "wynik musi być większy od zera",
+                   "wiersz 4, kolumna \"Reakcja prosta\": \"287.5\" to chyba milisekundy; czas "
+                   "reakcji wpisz w sekundach (0.2875)",
+                   "wiersz 5, kolumna \"Reakcja prosta\": \"99\" to chyba milisekundy; czas "
+                   "reakcji wpisz w sekundach (0.099)",
+                   "wiersz 6, kolumna \"Reakcja prosta\": \"100.5\" to chyba milisekundy; czas "
+                   "reakcji wpisz w sekundach (0.1005)",
+                   "wiersz 7, kolumna \"Reakcja prosta\": \"10\" to chyba milisekundy; czas "
+                   "reakcji wpisz w sekundach (0.01)",
+                   "wiersz 8, kolumna \"Reakcja prosta\": \"12345\" nie jest możliwym czasem "
+                   "reakcji (10 s lub więcej); czas reakcji wpisz w sekundach",
+               };
+        QTest::newRow("reaction times below 10 s in a decimal-comma sheet")
+            << lines({ "Wiek;Reakcja złożona", "16;287,5", "16;9,5", "16;0,25" })
+            << lines({ "Wiek;Reakcja złożona;Reakcja złożona pkt", "16;287,5;", "16;9,5;0",
+                   "16;0,25;5" })
+            << QStringList { "wiersz 2, kolumna \"Reakcja złożona\": \"287,5\" to chyba "
+                             "milisekundy; czas reakcji wpisz w sekundach (0,2875)" };
+        QTest::newRow("tab-separated, as Excel saves text")
+            << QByteArray("Imi\xea\tWiek\tReakcja prosta\tKrzy\xbfowy\r\nNowak\t12\t0,25\t96\r\n")
+            << QByteArray("Imi\xea\tWiek\tReakcja prosta\tReakcja prosta pkt\tKrzy\xbfowy\t"
+                          "Krzy\xbfowy pkt\r\nNowak\t12\t0,25\t4\t96\t5\r\n")
+            << QStringList {};
+        QTest::newRow("first line sep= kept, not a row")
+            << lines({ "sep=,", "Nazwisko; imię,Wiek,Krzyżowy", "Nowak; Jan,12,abc" })
+            << lines({ "sep=,", "Nazwisko; imię,Wiek,Krzyżowy,Krzyżowy pkt", "Nowak; Jan,12,abc," })
+            << QStringList { "wiersz 2, kolumna \"Krzyżowy\": \"abc\" nie jest liczbą" };
+        QTest::newRow("sep= for tabs, in any case, after a BOM")
+            << Bom + lines({ "SEP=\t", "Wiek\tKrzyżowy", "12\t96" })
+            << Bom + lines({ "SEP=\t", "Wiek\tKrzyżowy\tKrzyżowy pkt", "12\t96\t5" })
+            << QStringList {};
+        QTest::newRow("title rows above the header pass through")
+            << lines({ "Wyniki klasy 6b;;", "Badanie 12.03.;;", ";;", "Imię;Wiek;Krzyżowy",
+                   "Nowak;12;96", "Lis;12;x" })
+            << lines({ "Wyniki klasy 6b;;", "Badanie 12.03.;;", ";;",
+                   "Imię;Wiek;Krzyżowy;Krzyżowy pkt", "Nowak;12;96;5", "Lis;12;x;" })
+            << QStringList { "wiersz 6, kolumna \"Krzyżowy\": \"x\" nie jest liczbą" };
+        QTest::newRow("title row with a comma above a comma-separated header")
+            << lines({ "Klasa 6b, wiosna", "Wiek,Reakcja prosta", "12,0.25" }, "\n")
+            << lines({ "Klasa 6b, wiosna", "Wiek,Reakcja prosta,Reakcja prosta pkt", "12,0.25,4" },
+                   "\n")
+            << QStringList {};
+        QTest::newRow("mixed line ends, each kept")
+            << QByteArray("Wiek;Krzyżowy\r\n12;96\n13;96\r\n14;96\r")
+            << QByteArray("Wiek;Krzyżowy;Krzyżowy pkt\r\n12;96;5\n13;96;3\r\n14;96;3\r")
             << QStringList {};
         QTest::newRow("unknown and missing age")
             << lines({ "Wiek;Krzyżowy", "dorosły;96", "0;96", "14,5;96", ";96", "x;" })
@@ -161,7 +245,30 @@ private slots:
             << lines({ "Imię;Wiek;Krzyzowy test", "A;12;96" })
             << "w pierwszym wierszu (nagłówku) nie ma żadnej kolumny wyniku; nazwy kolumn to: "
                "\"Reakcja prosta\", \"Reakcja złożona\", \"Piórkowski\", \"Krzyżowy\", "
-               "\"Podzielność uwagi\", \"Orientacja - postrzeganie\"";
+               "\"Podzielność uwagi\", \"Orientacja - postrzeganie\"; kolumna \"Krzyzowy test\" "
+               "to nie jest nazwa testu: czy chodzi o \"Krzyżowy\"?";
+        QTest::newRow("header below title rows without an age column")
+            << lines({ "Klasa 6b;;", "Imię;Krzyżowy;Piórkowski", "A;96;80" })
+            << "w wierszu 2 (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub grupą "
+               "wiekową";
+        QTest::newRow("header beyond the first ten rows")
+            << lines({ "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "Wiek;Krzyżowy", "12;96" })
+            << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
+               "grupą wiekową";
+        QTest::newRow("xlsx or ods workbook")
+            << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18)
+            << "to skoroszyt (.xlsx lub .ods), a nie plik CSV; otwórz go w arkuszu kalkulacyjnym "
+               "i zapisz jako CSV (Zapisz jako, typ CSV), a ten plik CSV podaj tutaj";
+        QTest::newRow("old xls workbook")
+            << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)
+            << "to skoroszyt starego Excela (.xls), a nie plik CSV; otwórz go w arkuszu "
+               "kalkulacyjnym i zapisz jako CSV (Zapisz jako, typ CSV), a ten plik CSV podaj "
+               "tutaj";
+        QTest::newRow("sep= of a separator not read")
+            << lines({ "sep=|", "Wiek|Krzyżowy", "12|96" })
+            << "pierwszy wiersz \"sep=|\" wybiera separator \"|\"; kamt-punkty czyta tylko "
+               "\";\", \",\" i tabulator";
+        QTest::newRow("sep= alone") << lines({ "sep=;" }) << "arkusz jest pusty";
         QTest::newRow("a column twice")
             << lines({ "Wiek;Krzyżowy;krzyzowy", "12;96;96" })
             << "kolumna \"krzyzowy\" występuje dwa razy (kolumny 2 i 3)";
@@ -188,6 +295,80 @@ private slots:
             QFAIL("no error");
         } catch (const Error& error) {
             QCOMPARE(error.message(), message);
+        }
+    }
+
+    // A unit in brackets after a test's name is allowed; a name that only resembles a test's is
+    // not scored, and said so; ordinary columns pass without a word.
+    void columnNames_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("scoredHeader");
+        QTest::addColumn<QStringList>("warnings");
+        const auto warning = [](const char* name, const char* tests) {
+            return QStringLiteral("wiersz 1, kolumna \"%1\": to nie jest nazwa testu, więc kolumna "
+                                  "nie jest liczona; czy chodzi o %2?")
+                .arg(QString::fromUtf8(name), QString::fromUtf8(tests));
+        };
+        QTest::newRow("units in brackets")
+            << QByteArray("Wiek (lata);Reakcja prosta (s);Krzyżowy [s]")
+            << QByteArray("Wiek (lata);Reakcja prosta (s);Reakcja prosta pkt;Krzyżowy [s];"
+                          "Krzyżowy pkt")
+            << QStringList {};
+        QTest::newRow("ordinary columns")
+            << QByteArray("Lp.;Imię;Nazwisko;Klasa;Płeć;Wiek;Data;Szkoła;Uwagi;Krzyżowy")
+            << QByteArray(
+                   "Lp.;Imię;Nazwisko;Klasa;Płeć;Wiek;Data;Szkoła;Uwagi;Krzyżowy;Krzyżowy pkt")
+            << QStringList {};
+        QTest::newRow("no dash") << QByteArray("Wiek;Krzyżowy;Orientacja postrzeganie")
+                                 << QByteArray("Wiek;Krzyżowy;Krzyżowy pkt;Orientacja postrzeganie")
+                                 << QStringList { warning("Orientacja postrzeganie",
+                                        "\"Orientacja - postrzeganie\"") };
+        QTest::newRow("start of a name")
+            << QByteArray("Wiek;Podzielność;Krzyżowy")
+            << QByteArray("Wiek;Podzielność;Krzyżowy;Krzyżowy pkt")
+            << QStringList { warning("Podzielność", "\"Podzielność uwagi\"") };
+        QTest::newRow("start of two names")
+            << QByteArray("Wiek;Reakcja;Krzyżowy")
+            << QByteArray("Wiek;Reakcja;Krzyżowy;Krzyżowy pkt")
+            << QStringList { warning("Reakcja", "\"Reakcja prosta\" albo \"Reakcja złożona\"") };
+        QTest::newRow("a name with more around it")
+            << QByteArray("Wiek;Reakcja prosta 2;Wynik Piórkowski;Krzyżowy")
+            << QByteArray("Wiek;Reakcja prosta 2;Wynik Piórkowski;Krzyżowy;Krzyżowy pkt")
+            << QStringList { warning("Reakcja prosta 2", "\"Reakcja prosta\""),
+                   warning("Wynik Piórkowski", "\"Piórkowski\"") };
+        QTest::newRow("letters wrong")
+            << QByteArray("Wiek;Piorkowsky;Krzyżowy;Orientacja - postrzeganie")
+            << QByteArray("Wiek;Piorkowsky;Krzyżowy;Krzyżowy pkt;Orientacja - postrzeganie;"
+                          "Orientacja - postrzeganie pkt")
+            << QStringList { warning("Piorkowsky", "\"Piórkowski\"") };
+        QTest::newRow("points are no unit")
+            << QByteArray("Wiek;Piórkowski;Krzyżowy (pkt)")
+            << QByteArray("Wiek;Piórkowski;Piórkowski pkt;Krzyżowy (pkt)")
+            << QStringList { warning("Krzyżowy (pkt)", "\"Krzyżowy\"") };
+    }
+    void columnNames()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, scoredHeader);
+        QFETCH(QStringList, warnings);
+        const ScoredSheet sheet = scoreSheet(header + "\r\n");
+        QCOMPARE(sheet.bytes, scoredHeader + "\r\n");
+        QCOMPARE(sheet.warnings, warnings);
+        QCOMPARE(sheet.refusals, QStringList());
+    }
+
+    // A points column keeps the unit of its result column out of its name; found again, the
+    // sheet was scored before.
+    void pointsColumnWithAUnitIsScoredBefore()
+    {
+        try {
+            scoreSheet("Wiek;Reakcja prosta (s);Reakcja prosta (s) pkt\r\n12;0,25;4\r\n");
+            QFAIL("no error");
+        } catch (const Error& error) {
+            QCOMPARE(error.message(),
+                QStringLiteral("kolumna \"Reakcja prosta (s) pkt\" już jest w arkuszu: ten arkusz "
+                               "był już liczony; usuń kolumny punktów, by policzyć go ponownie"));
         }
     }
 
