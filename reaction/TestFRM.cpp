@@ -8,6 +8,7 @@
 #include "IntConvert.h"
 #include "KeyMapper.h"
 #include "NumberFormat.h"
+#include "ScreenPixels.h"
 #include "StimulusLayout.h"
 #include "TimerResolution.h"
 
@@ -146,7 +147,7 @@ TBasicRead& TfrmTest::reader()
 
 QSize TfrmTest::screenSize() const
 {
-    return (QSizeF(QGuiApplication::primaryScreen()->size()) * screenScale()).toSize();
+    return nativeScreenSize(*QGuiApplication::primaryScreen());
 }
 
 // The start timer counts from the moment the black window is on the screen, not from show(),
@@ -411,8 +412,7 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
 
 void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
 {
-    // The right and bottom edges are exclusive: the square is 2 * half pixels wide.
-    const QRect square(QPoint(x - half, y - half), QPoint(x + half - 1, y + half - 1));
+    const QRect square = stimulusSquare(x, y, half);
     m_stimulusRect = colour == Qt::black ? QRect() : square;
     m_stimulusColour = colour;
     // Everything drawn before is on the screen first, so that none of it lands on the square.
