@@ -214,6 +214,11 @@ void TfrmTest::pump(std::optional<quint32> deadline)
 
 quint16 TfrmTest::WaitKey()
 {
+    // What the clock holds to see the key of a shown square soonest (real-time priority) is held
+    // for this wait alone and given back however it ends.
+    std::optional<TimedKeyWait> timed;
+    if (stimulus() && LastKey == 0)
+        timed.emplace(m_clock);
     while (LastKey == 0)
         pump();
     const quint16 key = LastKey;

@@ -1,6 +1,6 @@
 // The test screen on a real X server (the test runs under Xvfb, on small and scaled screens): the
-// squares stand where the screen's pixels put them and are the only thing drawn, and the longest
-// report fits on the screen.
+// squares stand where the screen's pixels put them and are the only thing drawn, the longest
+// report fits on the screen, and real-time priority ends with the wait it was taken for.
 
 #include "RunReport.h"
 #include "ScreenPixels.h"
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sched.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -152,6 +153,46 @@ private slots:
             expected << stimulusSquare(place->x, place->y, half);
         }
         QCOMPARE(seen, expected);
+    }
+
+    // A close request while a square is shown ends the program: the thread that waited for the
+    // key at real-time priority gives it back on the way out, not at the program's end.
+    void closeWhileASquareIsShownDropsThePriority()
+    {
+        SystemClock clock;
+        TfrmTest form(clock, nullptr, m_dir.path());
+        form.tmrStart->disconnect(&form);
+        form.showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        clock.attach(form);
+
+        // The trial of the simple reaction, closed at its first square.
+        int policyInTheWait = -1;
+        QTimer look;
+        connect(&look, &QTimer::timeout, &form, [&] {
+            const QString memo = form.memWynik->toPlainText();
+            if (form.stimulus()) {
+                policyInTheWait = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+                form.close();
+            } else if (memo.startsWith(QStringLiteral("KAMT Odruch"))) {
+                QTest::keyClick(&form, Qt::Key_1);
+            } else if (memo.startsWith(QStringLiteral("Reakcja prosta"))) {
+                QTest::keyClick(&form, Qt::Key_2);
+            } else if (memo.contains(QStringLiteral("Start ->"))) {
+                QTest::keyClick(&form, Qt::Key_Space);
+            }
+        });
+        look.start(5);
+        form.tmrStartTimer(); // returns once everything has unwound
+        look.stop();
+
+        QVERIFY(!form.isVisible());
+        if (policyInTheWait == SCHED_OTHER) {
+            QVERIFY(!qEnvironmentVariableIsSet("KAMT_EXPECT_REALTIME"));
+            QSKIP("no real-time priority on this system");
+        }
+        QVERIFY(policyInTheWait == SCHED_FIFO || policyInTheWait == SCHED_RR);
+        QCOMPARE(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_OTHER);
     }
 
     void oneSquareWhereTheScreenPixelsPutIt()
