@@ -141,8 +141,7 @@ RealtimePriority::RealtimePriority()
     pid_t none = 0;
     if (!holder.compare_exchange_strong(none, pid_t(syscall(SYS_gettid))))
         return;
-    struct sigaction overrun
-    { };
+    struct sigaction overrun = {};
     overrun.sa_handler = dropOnOverrun;
     overrun.sa_flags = SA_RESTART;
     sigemptyset(&overrun.sa_mask);
