@@ -357,14 +357,18 @@ private slots:
         TfrmTest form(clock, nullptr, m_dir.path());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTimer::singleShot(10, &form, [&] { QTest::keyClick(&form, Qt::Key_1); });
-        QTimer::singleShot(20, &form, [&] { QTest::keyClick(&form, Qt::Key_3); });
+        // Each key when its menu is up: two timed ones may come in the same pass on a busy
+        // machine, the second overwriting the first.
         bool dialogSeen = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, &form, [&] {
             if (qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
                 dialogSeen = true;
                 form.close();
+            } else if (stageOf(form) == QLatin1String("main menu")) {
+                QTest::keyClick(&form, Qt::Key_1);
+            } else if (stageOf(form) == QLatin1String("sub-menu")) {
+                QTest::keyClick(&form, Qt::Key_3);
             }
         });
         watch.start(5);
