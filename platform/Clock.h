@@ -61,6 +61,29 @@ public:
     // notices a key press soonest; it may wait for one. The caller calls it again until its key
     // has come. A clock without a better way handles what is pending and returns.
     virtual void awaitKey() { processEvents(); }
+
+    // Around the awaitKey() calls of one timed key wait (see TimedKeyWait): what the clock needs
+    // for the whole wait (real-time priority) it takes at the start and gives back at the end.
+    virtual void startTimedKeyWait() { }
+    virtual void endTimedKeyWait() { }
+};
+
+// One timed key wait of `clock`, for as long as the object lives: ended on every way out of the
+// wait, a close request's unwinding included, so nothing taken for it outlives it.
+class TimedKeyWait
+{
+public:
+    explicit TimedKeyWait(Clock& clock)
+        : m_clock(clock)
+    {
+        m_clock.startTimedKeyWait();
+    }
+    ~TimedKeyWait() { m_clock.endTimedKeyWait(); }
+    TimedKeyWait(const TimedKeyWait&) = delete;
+    TimedKeyWait& operator=(const TimedKeyWait&) = delete;
+
+private:
+    Clock& m_clock;
 };
 
 // The milliseconds between two microTicks() readings, rounded to the nearest and taken modulo

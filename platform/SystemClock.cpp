@@ -44,7 +44,6 @@ quint64 SystemClock::keyMoment(const QKeyEvent& event)
 
 std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
 {
-    m_urgent.reset();
     const std::optional<quint64> shown = m_display.fill(area, colour);
     if (!shown) {
         m_wayland.expectFrame();
@@ -68,14 +67,12 @@ QDateTime SystemClock::now()
 
 void SystemClock::processEvents()
 {
-    m_urgent.reset();
     m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
-    m_urgent.reset();
     // As in processEvents(): the connection may hold what was read along with a reply, which
     // the socket would not wake the loop for.
     m_display.poll(microTicks());
@@ -88,18 +85,26 @@ void SystemClock::awaitKey()
         processEvents();
         return;
     }
-    // Held from the first wait of a square to the next drawing, which may spin. Without it
-    // the wait spins as ever: a sleeping thread of ordinary priority wakes late on a busy
-    // processor.
-    if (m_keyWait == KeyWait::BlockRealtime) {
-        if (!m_urgent)
-            m_urgent.emplace();
-        if (!m_urgent->raised()) {
-            processEvents();
-            return;
-        }
+    // Without real-time priority the wait spins as ever: a sleeping thread of ordinary priority
+    // wakes late on a busy processor.
+    if (m_keyWait == KeyWait::BlockRealtime && !(m_urgent && m_urgent->raised())) {
+        processEvents();
+        return;
     }
     // The connection may hold what was read along with a reply: the socket would not tell.
     m_display.poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// Held from the first wait for the key to the key, and nothing spins meanwhile: the drawing
+// before and after the wait, which may, runs at ordinary priority.
+void SystemClock::startTimedKeyWait()
+{
+    if (m_keyWait == KeyWait::BlockRealtime && m_notifier)
+        m_urgent.emplace();
+}
+
+void SystemClock::endTimedKeyWait()
+{
+    m_urgent.reset();
 }

@@ -66,6 +66,8 @@ public:
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
     void awaitKey() override;
+    void startTimedKeyWait() override;
+    void endTimedKeyWait() override;
 
 private:
     DirectDisplay m_display;
@@ -75,7 +77,7 @@ private:
     // On a busy processor a spinning thread loses its turn for milliseconds at a time, while one
     // woken at real-time priority runs at once (the timing benchmark's run under load).
     KeyWait m_keyWait = KeyWait::BlockRealtime;
-    // Real-time priority while the key of a shown square is awaited blocking.
+    // Real-time priority for a timed key wait that waits asleep.
     std::optional<RealtimePriority> m_urgent;
 };
 

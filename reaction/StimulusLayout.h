@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <optional>
 
-// Where the squares of the reaction runs stand, from the screen size in pixels. All divisions
-// are whole-number divisions; multiplications come after them.
+// Where the squares of the reaction runs stand, from the screen's size in its own pixels (see
+// nativeScreenSize). All divisions are whole-number divisions; multiplications come after them.
 
 // Half the side of every square.
 inline int stimulusHalf(QSize screen)
@@ -21,6 +22,13 @@ inline int simpleStimulusX(QSize screen)
 inline int simpleStimulusY(QSize screen)
 {
     return screen.height() / 2;
+}
+
+// The pixels of the square around (x, y): the right and bottom edges are exclusive, so the
+// square is 2 * half pixels wide and high.
+inline QRect stimulusSquare(int x, int y, int half)
+{
+    return { QPoint(x - half, y - half), QPoint(x + half - 1, y + half - 1) };
 }
 
 // The keys that answer a square, as virtual-key codes.

@@ -8,14 +8,17 @@
 #include "IntConvert.h"
 #include "KeyMapper.h"
 #include "NumberFormat.h"
+#include "ScreenPixels.h"
 #include "StimulusLayout.h"
 #include "TimerResolution.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,6 +75,7 @@ TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
     : tmrStart(new QTimer(this))
     , memWynik(new QPlainTextEdit(this))
     , m_clock(clock)
+    , m_memoMenu(new QMenu(this))
     , m_ownDialogs(dialogs ? nullptr : std::make_unique<WidgetDialogs>(this))
     , m_dialogs(dialogs ? *dialogs : *m_ownDialogs)
     , m_programDir(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
@@ -93,15 +97,15 @@ TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
     setFont(courier);
     setFocusPolicy(Qt::StrongFocus);
 
-    // The form sees every key; the memo only shows text.
+    // The form sees every key: the memo never takes the focus. Its text may be selected with
+    // the mouse and copied through its own menu, the only way to keep the results.
     memWynik->setReadOnly(true);
     memWynik->setFocusPolicy(Qt::NoFocus);
     memWynik->setFrameShape(QFrame::NoFrame);
     memWynik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memWynik->setContextMenuPolicy(Qt::NoContextMenu);
-    // The mouse passes through the memo to the form, so that the form's hidden pointer holds
-    // over the text too (a text view brings its I-beam back on every move of the mouse).
-    memWynik->setAttribute(Qt::WA_TransparentForMouseEvents);
+    memWynik->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memWynik, &QWidget::customContextMenuRequested, this, &TfrmTest::showMemoMenu);
+    m_memoMenu->addAction(QStringLiteral("Kopiuj"), memWynik, &QPlainTextEdit::copy);
     memWynik->hide();
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
@@ -146,7 +150,7 @@ TBasicRead& TfrmTest::reader()
 
 QSize TfrmTest::screenSize() const
 {
-    return (QSizeF(QGuiApplication::primaryScreen()->size()) * screenScale()).toSize();
+    return nativeScreenSize(*QGuiApplication::primaryScreen());
 }
 
 // The start timer counts from the moment the black window is on the screen, not from show(),
@@ -213,6 +217,11 @@ void TfrmTest::pump(std::optional<quint32> deadline)
 
 quint16 TfrmTest::WaitKey()
 {
+    // What the clock holds to see the key of a shown square soonest (real-time priority) is held
+    // for this wait alone and given back however it ends.
+    std::optional<TimedKeyWait> timed;
+    if (stimulus() && LastKey == 0)
+        timed.emplace(m_clock);
     while (LastKey == 0)
         pump();
     const quint16 key = LastKey;
@@ -242,8 +251,24 @@ void TfrmTest::setMemoText(const QString& text)
     memWynik->setPlainText(lines);
 }
 
+void TfrmTest::showMemoMenu(const QPoint& where)
+{
+    m_memoMenu->actions().constFirst()->setEnabled(memWynik->textCursor().hasSelection());
+    m_memoMenu->popup(memWynik->viewport()->mapToGlobal(where));
+}
+
+// In the menus and the report the memo has its own I-beam. From the start prompt to the end of
+// the run the mouse passes through the memo to the form, whose pointer is hidden: no pointer over
+// the prompt either, and nothing to select. Showing the memo again puts it into effect under a
+// mouse at rest.
+void TfrmTest::showPointerOverMemo(bool shown)
+{
+    memWynik->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+}
+
 void TfrmTest::ShowStartPrompt()
 {
+    showPointerOverMemo(false);
     memWynik->hide();
     setMemoText(StartPromptText);
     memWynik->show();
@@ -302,6 +327,8 @@ void TfrmTest::startRun(ReactionKind kind, bool trial, int count)
 {
     // The delays before the squares wake on time only with the system's finest timers.
     const TimerResolution fineTimers;
+    // However the run ends, the sub-menu comes back with the memo's pointer.
+    const auto pointerBack = qScopeGuard([this] { showPointerOverMemo(true); });
     try {
         if (kind == ReactionKind::Simple)
             RunSimpleReaction(trial, count);
@@ -411,8 +438,7 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
 
 void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
 {
-    // The right and bottom edges are exclusive: the square is 2 * half pixels wide.
-    const QRect square(QPoint(x - half, y - half), QPoint(x + half - 1, y + half - 1));
+    const QRect square = stimulusSquare(x, y, half);
     m_stimulusRect = colour == Qt::black ? QRect() : square;
     m_stimulusColour = colour;
     // Everything drawn before is on the screen first, so that none of it lands on the square.
@@ -448,6 +474,7 @@ void TfrmTest::paintEvent(QPaintEvent*)
 void TfrmTest::ShowRunReport(ReactionKind kind, const QList<double>& times, int errorCount)
 {
     setMemoText(runReportText(kind, times, errorCount, m_separator));
+    showPointerOverMemo(true);
     memWynik->show();
     while (WaitKey() != VirtualKey::Escape) { }
 }

@@ -18,6 +18,7 @@
 
 class Clock;
 class Dialogs;
+class QMenu;
 class QPlainTextEdit;
 class QTimer;
 
@@ -72,10 +73,13 @@ private:
     TBasicRead& reader();
     QSize screenSize() const;
     void setMemoText(const QString& text);
+    void showMemoMenu(const QPoint& where);
+    void showPointerOverMemo(bool shown);
     void pump(std::optional<quint32> deadline = std::nullopt);
     void throwIfClosing() const;
 
     Clock& m_clock;
+    QMenu* m_memoMenu;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs& m_dialogs;
     QString m_programDir;

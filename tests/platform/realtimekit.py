@@ -1,6 +1,7 @@
 """A stand-in for the desktop's RealtimeKit service on the bus of DBUS_SYSTEM_BUS_ADDRESS: it
 grants round-robin real-time priority to a thread of a caller whose real-time CPU time is limited
-as the service demands, and writes each call to the file given as its argument."""
+as the service demands, and writes each call and each property read (with the caller's bus name)
+to the file given as its argument."""
 import os
 import sys
 
@@ -49,6 +50,7 @@ def main():
         invocation.return_value(None)
 
     def get(connection, sender, path, interface, name):
+        log.write(f"Get {name} sender {sender}\n")
         return {"MaxRealtimePriority": GLib.Variant("i", MAX_PRIORITY),
                 "RTTimeUSecMax": GLib.Variant("x", RTTIME_MAX)}[name]
 

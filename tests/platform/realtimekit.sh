@@ -50,4 +50,7 @@ cat "$work/calls"
 # The program must have gone through the service, not around it.
 grep -q "MakeThreadRealtime" "$work/calls" || { echo "realtimekit.sh: the service was never asked" \
     && exit 1; }
+# Its settings are read once by each program (bus connection), not for every thread it raises.
+awk '$1 == "Get" { if (++reads[$2 " " $4] > 1) bad = 1 } END { exit bad }' "$work/calls" \
+    || { echo "realtimekit.sh: a property was read more than once by one caller" && exit 1; }
 exit $status

@@ -139,6 +139,12 @@ private slots:
         QTest::newRow("9 top right") << fullHd << 9 << QPoint(1680, 154) << KeyGroup::Right;
         QTest::newRow("1366 wide: division before multiplication")
             << QSize(1366, 768) << 6 << QPoint(1190, 384) << KeyGroup::Right;
+        QTest::newRow("1280x1024 top right")
+            << QSize(1280, 1024) << 9 << QPoint(1120, 146) << KeyGroup::Right;
+        QTest::newRow("1280x1024 bottom left")
+            << QSize(1280, 1024) << 1 << QPoint(160, 876) << KeyGroup::Left;
+        QTest::newRow("1600x900 middle right")
+            << QSize(1600, 900) << 6 << QPoint(1400, 450) << KeyGroup::Right;
     }
     void complexPlaces()
     {
@@ -158,12 +164,30 @@ private slots:
             QVERIFY(!complexStimulusPlace(code, QSize(1024, 768)));
     }
 
-    void simpleGeometry()
+    // The simple reaction's square in the middle: its centre, and the pixels it covers.
+    void simpleSquare_data()
     {
-        const QSize screen(1024, 768);
-        QCOMPARE(QPoint(simpleStimulusX(screen), simpleStimulusY(screen)), QPoint(512, 384));
-        QCOMPARE(stimulusHalf(screen), 76);
-        QCOMPARE(stimulusHalf(QSize(1920, 1080)), 108);
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("centre");
+        QTest::addColumn<QRect>("square");
+        QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(512, 384)
+                                  << QRect(QPoint(436, 308), QPoint(587, 459));
+        QTest::newRow("1920x1080")
+            << QSize(1920, 1080) << QPoint(960, 540) << QRect(QPoint(852, 432), QPoint(1067, 647));
+        QTest::newRow("1280x1024")
+            << QSize(1280, 1024) << QPoint(640, 512) << QRect(QPoint(538, 410), QPoint(741, 613));
+        QTest::newRow("1366x768") << QSize(1366, 768) << QPoint(683, 384)
+                                  << QRect(QPoint(607, 308), QPoint(758, 459));
+        QTest::newRow("odd height")
+            << QSize(1600, 901) << QPoint(800, 450) << QRect(QPoint(710, 360), QPoint(889, 539));
+    }
+    void simpleSquare()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, centre);
+        QFETCH(QRect, square);
+        QCOMPARE(QPoint(simpleStimulusX(screen), simpleStimulusY(screen)), centre);
+        QCOMPARE(stimulusSquare(centre.x(), centre.y(), stimulusHalf(screen)), square);
     }
 
     // A key event answers a square when its virtual-key code is in the place's key group.

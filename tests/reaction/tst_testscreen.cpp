@@ -496,16 +496,19 @@ private slots:
     void closeRequestUnwindsEveryWait_data()
     {
         QTest::addColumn<int>("stage");
-        QTest::newRow("main menu") << 0;
-        QTest::newRow("sub-menu") << 1;
-        QTest::newRow("start prompt") << 2;
-        QTest::newRow("delay") << 3;
-        QTest::newRow("square") << 4;
-        QTest::newRow("report") << 5;
+        // Whether the request comes in the timed wait for a square's key.
+        QTest::addColumn<bool>("timed");
+        QTest::newRow("main menu") << 0 << false;
+        QTest::newRow("sub-menu") << 1 << false;
+        QTest::newRow("start prompt") << 2 << false;
+        QTest::newRow("delay") << 3 << false;
+        QTest::newRow("square") << 4 << true;
+        QTest::newRow("report") << 5 << false;
     }
     void closeRequestUnwindsEveryWait()
     {
         QFETCH(int, stage);
+        QFETCH(bool, timed);
         Screen s("DaneReakcjaProstaProba: DATA 2, 0, 0, 0, 0");
         s.form->show();
         const std::vector<std::function<void()>> steps {
@@ -521,10 +524,17 @@ private slots:
         };
         for (int i = 0; i < stage; ++i)
             steps[i]();
-        s.clock.action(s.t + 1, [&] { s.form->close(); });
+        bool inTimedWait = false;
+        s.clock.action(s.t + 1, [&] {
+            inTimedWait = s.clock.inTimedKeyWait();
+            s.form->close();
+        });
         s.press(500, Qt::Key_Space); // must never be taken
         s.form->tmrStartTimer();
         QVERIFY(!s.form->isVisible());
+        // What the clock holds for a square's key is given back on the way out.
+        QCOMPARE(inTimedWait, timed);
+        QVERIFY(!s.clock.inTimedKeyWait());
         QVERIFY(!s.clock.finished());
         QVERIFY(s.dialogs.errors.isEmpty());
     }

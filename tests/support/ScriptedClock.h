@@ -51,6 +51,8 @@ public:
 
     quint64 time() const { return m_now; }
     bool finished() const { return m_events.empty(); }
+    // Whether a timed key wait has started and not ended.
+    bool inTimedKeyWait() const { return m_inTimedKeyWait; }
 
     quint32 tickCount() override { return static_cast<quint32>(m_now); }
     // A queued reading if there is one, else 2026-01-01 12:00 plus the scripted time.
@@ -64,6 +66,8 @@ public:
     }
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
+    void startTimedKeyWait() override { m_inTimedKeyWait = true; }
+    void endTimedKeyWait() override { m_inTimedKeyWait = false; }
 
 private:
     struct Event
@@ -76,6 +80,7 @@ private:
     quint64 m_now;
     std::optional<quint64> m_squareLead;
     quint64 m_keyLead = 0;
+    bool m_inTimedKeyWait = false;
     QPointer<QWidget> m_target;
     std::deque<Event> m_events;
     std::deque<QDateTime> m_nowReadings;
