@@ -25,8 +25,9 @@ public:
     virtual quint64 microTicks() { return quint64(tickCount()) * 1000; }
 
     // The microTicks() moment at which the key press `event`, being handled now, reached the
-    // program. A clock that cannot tell gives the moment it is handled.
-    virtual quint64 keyMoment(const QKeyEvent& event)
+    // program. A clock that cannot tell gives the moment it is handled. Nothing if the event is
+    // no new key press: a second copy of one already handled, which must answer nothing.
+    virtual std::optional<quint64> keyMoment(const QKeyEvent& event)
     {
         Q_UNUSED(event);
         return microTicks();

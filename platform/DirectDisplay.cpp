@@ -1,5 +1,7 @@
 #include "DirectDisplay.h"
 
+#include "TimingTrace.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -278,6 +280,8 @@ bool DirectDisplay::handle(const void* event, quint64 now, quint32 serial, quint
     if (generic->extension == m_xinput && generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
         const auto* press = static_cast<const xcb_input_raw_key_press_event_t*>(event);
         m_arrivals.note({ press->detail, press->time, now });
+        qCDebug(lcTiming).noquote()
+            << "arrival key" << press->detail << "server" << press->time << "noted" << traceMs(now);
         return false;
     }
     if (m_present == 0 || generic->extension != m_present
@@ -287,16 +291,20 @@ bool DirectDisplay::handle(const void* event, quint64 now, quint32 serial, quint
     if (complete->kind != XCB_PRESENT_COMPLETE_KIND_PIXMAP || complete->serial != serial)
         return false;
     frameTime = frameMoment(complete->mode, complete->ust, now);
+    qCDebug(lcTiming).noquote() << "present" << serial << "mode" << complete->mode << "ust"
+                                << traceMs(complete->ust) << "notify read" << traceMs(now)
+                                << "frame" << traceMs(frameTime);
     return true;
 }
 
-std::optional<quint64> DirectDisplay::take(const QKeyEvent& event)
+KeyArrivals::Match DirectDisplay::take(const QKeyEvent& event)
 {
-    const std::optional<KeyArrivals::Arrival> found
-        = m_arrivals.take(event.nativeScanCode(), quint32(event.timestamp()));
-    if (!found)
-        return std::nullopt;
-    return stampBound(found->moment, found->serverTime, m_stampLag);
+    KeyArrivals::Match found
+        = m_arrivals.take(event.nativeScanCode(), quint32(event.timestamp()), event.isAutoRepeat());
+    if (found.kind == KeyArrivals::Match::Arrived)
+        found.arrival.moment
+            = stampBound(found.arrival.moment, found.arrival.serverTime, m_stampLag);
+    return found;
 }
 
 quint64 DirectDisplay::frameMoment(quint8 mode, quint64 ust, quint64 now)

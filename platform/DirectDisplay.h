@@ -73,10 +73,9 @@ public:
     // (see KeyArrivals): called when a square has been put on the screen.
     void startTrial() { m_arrivals.startTrial(); }
 
-    // The moment noted for the key press `event` (see KeyArrivals for the matching), if it was
-    // seen, held to the server's stamp (see stampBound); it and every earlier one are then
-    // forgotten.
-    std::optional<quint64> take(const QKeyEvent& event);
+    // The key press `event` matched to its arrival (see KeyArrivals), the moment noted for it
+    // held to the server's stamp (see stampBound); it and every earlier one are then forgotten.
+    KeyArrivals::Match take(const QKeyEvent& event);
 
     // The server stamps a key with the monotonic clock's millisecond cut to 32 bits, read
     // `stampLag` microseconds behind the clock where it reads a coarse one. So the key came in

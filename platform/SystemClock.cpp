@@ -2,7 +2,9 @@
 
 #include "EventLoopWait.h"
 #include "RealtimePriority.h"
+#include "TimingTrace.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
@@ -31,15 +33,31 @@ quint64 SystemClock::microTicks()
     return DirectDisplay::now();
 }
 
-quint64 SystemClock::keyMoment(const QKeyEvent& event)
+std::optional<quint64> SystemClock::keyMoment(const QKeyEvent& event)
 {
     const quint64 now = microTicks();
     m_display.poll(now);
-    if (const std::optional<quint64> arrival = m_display.take(event))
-        return *arrival;
+    const KeyArrivals::Match found = m_display.take(event);
+    const auto trace = [&](const QString& match, std::optional<quint64> moment) {
+        qCDebug(lcTiming).noquote()
+            << "key event key" << event.nativeScanCode() << "server" << event.timestamp()
+            << (event.isAutoRepeat() ? "repeat handled" : "handled") << traceMs(now) << match
+            << "moment" << (moment ? traceMs(*moment) : QStringLiteral("none"));
+        return moment;
+    };
+    switch (found.kind) {
+    case KeyArrivals::Match::Arrived:
+        return trace(
+            QStringLiteral("arrival ") + traceMs(found.arrival.moment), found.arrival.moment);
+    case KeyArrivals::Match::Taken:
+        return trace(QStringLiteral("its press already taken"), std::nullopt);
+    case KeyArrivals::Match::Unseen:
+        break;
+    }
     if (WaylandDisplay::isWayland())
-        return m_wayland.keyMoment(quint32(event.timestamp()));
-    return now;
+        return trace(
+            QStringLiteral("compositor stamp"), m_wayland.keyMoment(quint32(event.timestamp())));
+    return trace(QStringLiteral("arrival none"), now);
 }
 
 std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
@@ -50,14 +68,22 @@ std::optional<quint64> SystemClock::present(const QRect& area, const QColor& col
         return std::nullopt;
     }
     // What came in while drawing was pressed before the square was there.
-    m_display.poll(microTicks());
+    const quint64 now = microTicks();
+    m_display.poll(now);
     m_display.startTrial();
+    qCDebug(lcTiming).noquote() << "square" << colour.name() << "onset" << traceMs(*shown)
+                                << (m_display.presents() ? "frame" : "drawn") << "trial from"
+                                << traceMs(now);
     return shown;
 }
 
 quint64 SystemClock::paintedOnset()
 {
-    return m_wayland.frameShown().value_or(microTicks());
+    const std::optional<quint64> frame = m_wayland.frameShown();
+    const quint64 onset = frame.value_or(microTicks());
+    qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(onset)
+                                << (frame ? "compositor frame" : "painted");
+    return onset;
 }
 
 QDateTime SystemClock::now()

@@ -59,7 +59,7 @@ public:
 
     quint32 tickCount() override;
     quint64 microTicks() override;
-    quint64 keyMoment(const QKeyEvent& event) override;
+    std::optional<quint64> keyMoment(const QKeyEvent& event) override;
     std::optional<quint64> present(const QRect& area, const QColor& colour) override;
     quint64 paintedOnset() override;
     QDateTime now() override;

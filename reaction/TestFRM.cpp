@@ -11,6 +11,7 @@
 #include "ScreenPixels.h"
 #include "StimulusLayout.h"
 #include "TimerResolution.h"
+#include "TimingTrace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +49,15 @@ QString subMenuText(ReactionKind kind, int signalCount)
 bool isKey(quint16 key, std::initializer_list<quint16> codes)
 {
     return std::find(codes.begin(), codes.end(), key) != codes.end();
+}
+
+// A reaction time in seconds from the square's onset and the answer's moment (microTicks()).
+double reactionSeconds(quint64 onset, quint64 answer)
+{
+    const quint32 ms = elapsedMilliseconds(onset, answer);
+    qCDebug(lcTiming).noquote() << "time" << ms << "ms from onset" << traceMs(onset) << "to key"
+                                << traceMs(answer);
+    return ms / 1000.0;
 }
 
 quint32 elapsedSince(Clock& clock, quint32 start)
@@ -173,8 +183,11 @@ void TfrmTest::tmrStartTimer()
 
 void TfrmTest::keyPressEvent(QKeyEvent* event)
 {
-    LastKeyMoment = m_clock.keyMoment(*event);
-    FormKeyDown(virtualKeyCode(*event));
+    // A second copy of a press already handled is no key press: it answers nothing.
+    if (const std::optional<quint64> moment = m_clock.keyMoment(*event)) {
+        LastKeyMoment = *moment;
+        FormKeyDown(virtualKeyCode(*event));
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -379,7 +392,7 @@ void TfrmTest::RunSimpleReaction(bool trial, int count)
         const quint64 t0 = StimulusMoment;
         const quint16 key = WaitKey();
         const quint64 t1 = LastKeyMoment;
-        time = elapsedMilliseconds(t0, t1) / 1000.0;
+        time = reactionSeconds(t0, t1);
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)
             return;
@@ -428,7 +441,7 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
                 break;
         }
         const quint64 t1 = LastKeyMoment;
-        time = elapsedMilliseconds(t0, t1) / 1000.0;
+        time = reactionSeconds(t0, t1);
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)
             return;

@@ -169,10 +169,12 @@ private slots:
         const quint64 handled = clock.microTicks();
 
         // The first lookup of the later key forgets the earlier one.
-        const std::optional<quint64> second = arrivals.take(*m_window.presses[1]);
-        QVERIFY(second);
-        QVERIFY(*second >= sent && *second <= handled);
-        QVERIFY(!arrivals.take(*m_window.presses[0]));
+        const KeyArrivals::Match second = arrivals.take(*m_window.presses[1]);
+        QCOMPARE(second.kind, KeyArrivals::Match::Arrived);
+        QVERIFY(second.arrival.moment >= sent && second.arrival.moment <= handled);
+        QCOMPARE(arrivals.take(*m_window.presses[0]).kind, KeyArrivals::Match::Unseen);
+        // The same event handed over again is no new press.
+        QCOMPARE(arrivals.take(*m_window.presses[1]).kind, KeyArrivals::Match::Taken);
     }
 
     // With the accessibility bridge on, Qt hands over a copy of the key event without the
@@ -192,9 +194,12 @@ private slots:
 
         const std::unique_ptr<QKeyEvent> copy(m_window.presses[0]->clone());
         copy->setTimestamp(0);
-        const std::optional<quint64> moment = arrivals.take(*copy);
-        QVERIFY(moment);
-        QVERIFY(*moment >= sent && *moment <= handled);
+        const KeyArrivals::Match match = arrivals.take(*copy);
+        QCOMPARE(match.kind, KeyArrivals::Match::Arrived);
+        QVERIFY(match.arrival.moment >= sent && match.arrival.moment <= handled);
+        // A second copy of it, handed over after the next square went up, answers nothing.
+        arrivals.startTrial();
+        QCOMPARE(arrivals.take(*copy).kind, KeyArrivals::Match::Taken);
     }
 
     void unknownPressesAreNotMatched()
@@ -209,10 +214,12 @@ private slots:
         // Same key, another moment of the server; and a press that never came from the server.
         const std::unique_ptr<QKeyEvent> other(m_window.presses[0]->clone());
         other->setTimestamp(other->timestamp() + 1);
-        QVERIFY(!arrivals.take(*other));
+        QCOMPARE(arrivals.take(*other).kind, KeyArrivals::Match::Unseen);
         QKeyEvent synthetic(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
-        QVERIFY(!arrivals.take(synthetic));
-        QCOMPARE(arrivals.take(*m_window.presses[0]), std::optional<quint64>(1));
+        QCOMPARE(arrivals.take(synthetic).kind, KeyArrivals::Match::Unseen);
+        const KeyArrivals::Match match = arrivals.take(*m_window.presses[0]);
+        QCOMPARE(match.kind, KeyArrivals::Match::Arrived);
+        QCOMPARE(match.arrival.moment, quint64(1));
     }
 
     void arrivalIsHeldToTheServerStamp_data()
@@ -257,11 +264,14 @@ private slots:
         while (m_window.presses.empty())
             clock.processEvents();
         const quint64 handled = clock.microTicks();
-        const quint64 moment = clock.keyMoment(*m_window.presses[0]);
-        QVERIFY(moment >= sent && moment <= handled);
+        const std::optional<quint64> moment = clock.keyMoment(*m_window.presses[0]);
+        QVERIFY(moment);
+        QVERIFY(*moment >= sent && *moment <= handled);
         // A press the clock never saw is timed when it is handled.
         const QKeyEvent synthetic(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier);
         QVERIFY(clock.keyMoment(synthetic) >= handled);
+        // The same press handed over again is none.
+        QVERIFY(!clock.keyMoment(*m_window.presses[0]));
     }
 
 private:

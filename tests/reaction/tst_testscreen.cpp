@@ -287,6 +287,27 @@ private slots:
         QCOMPARE(report.value(5), recorded);
     }
 
+    // A copy of the key that answered one square, handed over again once the next square is
+    // up, is no answer to it: that square waits for its own key.
+    void copyOfAnAnswerAnswersNothing()
+    {
+        Screen s(Data);
+        QStringList report;
+        s.press(5, Qt::Key_1);
+        s.press(5, Qt::Key_2); // trial: five delays of 0 s
+        s.answerPrompt();
+        s.answerSquare(0, 250);
+        s.clock.copyOfHandledKey(s.t + 1 + 9, Qt::Key_Space);
+        for (int i = 0; i < 4; ++i)
+            s.answerSquare(0, 300);
+        s.snapshotMemoAt(s.t + 1, &report);
+        for (int i = 0; i < 3; ++i)
+            s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+        QCOMPARE(
+            report.mid(5, 5), (QStringList { "1 >0,25", "2 >0,3", "3 >0,3", "4 >0,3", "5 >0,3" }));
+    }
+
     void keysDuringDelaysProlongThem()
     {
         Screen s(Data);

@@ -20,7 +20,7 @@ import zlib
 import pyatspi
 from Xlib import XK, X
 from Xlib import display as xdisplay
-from Xlib.ext import damage, xtest
+from Xlib.ext import xtest
 
 
 class Failure(Exception):
@@ -141,8 +141,11 @@ def key(*names):
     """Presses keys into the focused window through the X server's XTest extension, as a
     keyboard does: X key names, a chord joined by "+" (e.g. "space", "Escape", "alt+p").
     Straight from this process rather than through xdotool, whose start-up alone takes tens of
-    milliseconds on a busy machine and would stand in every recorded reaction time."""
+    milliseconds on a busy machine and would stand in every recorded reaction time.
+    Returns the moment (time.monotonic()) just before the first press was sent: the server
+    takes it in no earlier."""
     display = _connection()
+    sent = None
     for name in names:
         codes = []
         for part in name.split("+"):
@@ -151,12 +154,15 @@ def key(*names):
             if not code:
                 raise Failure(f"a key for {part!r} on the X server's keyboard\n  read none")
             codes.append(code)
+        if sent is None:
+            sent = time.monotonic()
         for code in codes:
             xtest.fake_input(display, X.KeyPress, code)
         for code in reversed(codes):
             xtest.fake_input(display, X.KeyRelease, code)
         display.sync()
         time.sleep(0.03)
+    return sent
 
 
 def type_text(text):
@@ -317,43 +323,6 @@ def white_rows(image):
             continue
         rows.append((y, first // 4, row.rfind(WHITE) // 4, row.count(WHITE)))
     return rows
-
-
-class Drawing:
-    """Tells when something is drawn over a point of the screen (the X server's Damage extension
-    on the root window, which sees every window's drawing, or on the window the screen is read
-    from): for changes too quick to be seen between two reads of the pixels, such as a square
-    erased and drawn again at once."""
-
-    def __init__(self):
-        display = _connection()
-        display.damage_query_version()
-        _drawable().damage_create(damage.DamageReportRawRectangles)
-        display.sync()
-
-    @staticmethod
-    def forget():
-        """Drops what was drawn so far."""
-        display = _connection()
-        while display.pending_events():
-            display.next_event()
-
-    @staticmethod
-    def wait_over(x, y, what, timeout=5.0):
-        display = _connection()
-        deadline = time.monotonic() + timeout
-        while True:
-            while display.pending_events():
-                event = display.next_event()
-                # python-xlib gives each connection its own copy of an extension's event class.
-                if type(event).__name__ == "DamageNotify":
-                    a = event.area
-                    if a.x <= x < a.x + a.width and a.y <= y < a.y + a.height:
-                        return
-            if time.monotonic() > deadline:
-                raise Failure(f"expected {what} within {timeout:g} s\n"
-                              f"  read: nothing drawn over ({x}, {y})")
-            time.sleep(0.002)
 
 
 # --- Running a scenario --------------------------------------------------------------------

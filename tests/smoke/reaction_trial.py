@@ -20,15 +20,21 @@ import desktop
 from desktop import Failure, check, key, wait_until
 from reaction_menu import MAIN_MENU
 
-# Squares without delays keep the run short; only the trial's section is read.
-DANE = "DaneReakcjaProstaProba:\nDATA 0, 0, 0, 0, 0\n"
+# Only the trial's section is read. The first square follows the start prompt at once; each
+# other one a second after the last was erased, so that the scenario sees the black between
+# them and knows that the square it sees is the new one (a square that followed at once could
+# not be told from the last one still standing).
+DANE = "DaneReakcjaProstaProba:\nDATA 0, 1, 1, 1, 1\n"
 SIGNALS = 5
 SIMPLE_MENU = ("Reakcja prosta\n\n1 Test właściwy - 11 imp. (max 12)\n2 Test próbny   -  5 imp.\n"
                "3 Zmiana liczby sygnałów\n \nWybierz numer ... lub [Esc] ")
-# How long after seeing a square the answer is pressed: every recorded time is at least this,
-# less what the clock may miss on a busy machine (one run on two shared cores recorded 56 ms).
+# How long after seeing a square the answer is pressed. Every recorded time is at least as long
+# as the answer really came after the square was seen, measured on the scenario's own clock (the
+# monotonic one, as the program's): seen after the pixels read white, pressed before the key was
+# sent, so that a late reading on a busy machine only makes that lower. Less 1 ms only: the
+# program reads whole milliseconds.
 ANSWER_AFTER = 0.06
-CLOCK_SLACK_MS = 10
+READING_MS = 1
 
 
 def separator_of(lang):
@@ -50,7 +56,8 @@ def milliseconds(field, separator):
     return int(whole) * 1000 + int((fraction + "000")[:3])
 
 
-def check_report(report, separator):
+def check_report(report, separator, answers):
+    """answers: per signal, when the square was seen and when its answer was pressed (s)."""
     lines = report.split("\n")
     patterns = report_lines(separator)
     wrong = [f"line {n + 1}: expected /{p}/, read {line!r}"
@@ -64,16 +71,19 @@ def check_report(report, separator):
     times = [milliseconds(line.split(">")[1], separator) for line in lines[5:5 + SIGNALS]]
     mean = milliseconds(lines[6 + SIGNALS].rsplit(" ", 1)[1], separator)
     trimmed = milliseconds(lines[8 + SIGNALS].rsplit(" ", 1)[1], separator)
-    least = ANSWER_AFTER * 1000 - CLOCK_SLACK_MS
-    check(all(t >= least for t in times),
-          f"every time at least {least:.0f} ms (the answer came {ANSWER_AFTER * 1000:.0f} ms "
-          "after the square was seen)",
-          f"{times} ms")
+    after = [(pressed - seen) * 1000 for seen, pressed in answers]
+    check(all(t >= a - READING_MS for t, a in zip(times, after)),
+          "every time at least the time the answer came after the square was seen, "
+          f"less {READING_MS} ms: " + ", ".join(f"{a:.1f}" for a in after) + " ms",
+          f"{times} ms\n  squares seen and answers pressed (monotonic clock, ms): "
+          + ", ".join(f"{seen * 1000:.3f}/{pressed * 1000:.3f}" for seen, pressed in answers))
     check(mean == sum(times) // SIGNALS, f"the mean {sum(times) // SIGNALS} ms of {times}",
           f"{mean} ms")
     inner = (sum(times) - max(times) - min(times)) // (SIGNALS - 2)
     check(trimmed == inner, f"the mean without extremes {inner} ms of {times}", f"{trimmed} ms")
     print("the report as read from the window:\n    " + "\n    ".join(lines))
+    print("squares seen and answers pressed (monotonic clock, ms): "
+          + ", ".join(f"{seen * 1000:.3f}/{pressed * 1000:.3f}" for seen, pressed in answers))
 
 
 def describe_white(rows):
@@ -124,7 +134,6 @@ def run(kit, lang, scale):
     wait_memo("the main menu", MAIN_MENU)
     if os.environ.get("WAYLAND_DISPLAY"):
         desktop.read_screen_from("KAMT_Odruch")
-    drawing = desktop.Drawing()
     key("1")
     wait_memo("the simple reaction menu", SIMPLE_MENU)
     key("2")
@@ -133,22 +142,22 @@ def run(kit, lang, scale):
 
     width, height = desktop.screen_size()
     centre = (width // 2, height // 2)
+    answers = []
     for signal in range(1, SIGNALS + 1):
         wait_until(f"signal {signal}'s white square at the screen's centre",
                    lambda: desktop.is_white(*centre), timeout=10, interval=0.002)
+        seen = time.monotonic()
         if signal == 1:
             time.sleep(0.05)  # whatever else draws has drawn by then
             check_single_square()
         time.sleep(ANSWER_AFTER)
-        drawing.forget()
-        key("space")
-        # Without a delay the next square follows the erased one within a millisecond, which
-        # no read of the pixels would see: the erasing itself says that the answer was taken.
-        drawing.wait_over(*centre, f"signal {signal}'s square to be erased after the answer")
+        answers.append((seen, key("space")))
+        wait_until(f"signal {signal}'s square to be erased after the answer",
+                   lambda: not desktop.is_white(*centre), timeout=5, interval=0.002)
 
     report = wait_until("the report in the memo", memo,
                         lambda text: text.startswith("REAKCJA PROSTA"), timeout=10)
-    check_report(report, separator)
+    check_report(report, separator, answers)
 
     key("Escape")
     wait_memo("the simple reaction menu after Esc", SIMPLE_MENU)

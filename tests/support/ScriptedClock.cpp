@@ -16,6 +16,18 @@ void ScriptedClock::key(quint64 t, int qtKey, Qt::KeyboardModifiers modifiers, c
     });
 }
 
+void ScriptedClock::copyOfHandledKey(quint64 t, int qtKey)
+{
+    action(t, [this, qtKey] {
+        if (!m_target)
+            return;
+        m_copyHandedOver = true;
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_target, &press);
+        m_copyHandedOver = false;
+    });
+}
+
 void ScriptedClock::action(quint64 t, std::function<void()> what)
 {
     // Kept in time order; happenings scripted for the same moment keep their order.

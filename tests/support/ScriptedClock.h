@@ -30,6 +30,9 @@ public:
     // A key press at the absolute time t (ms).
     void key(quint64 t, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
         const QString& text = {}, quint32 nativeScanCode = 0);
+    // A second copy of a press already handled, at the absolute time t (ms), as an
+    // accessibility bridge may hand one over: the clock tells that it is no new press.
+    void copyOfHandledKey(quint64 t, int qtKey);
     // Any other scripted happening, e.g. a close request.
     void action(quint64 t, std::function<void()> what);
     // Happenings scripted after this for the moment t arrive in a later event pass than those
@@ -57,7 +60,12 @@ public:
     quint32 tickCount() override { return static_cast<quint32>(m_now); }
     // A queued reading if there is one, else 2026-01-01 12:00 plus the scripted time.
     QDateTime now() override;
-    quint64 keyMoment(const QKeyEvent&) override { return microTicks() - m_keyLead; }
+    std::optional<quint64> keyMoment(const QKeyEvent&) override
+    {
+        if (m_copyHandedOver)
+            return std::nullopt;
+        return microTicks() - m_keyLead;
+    }
     std::optional<quint64> present(const QRect&, const QColor&) override
     {
         if (!m_squareLead)
@@ -81,6 +89,7 @@ private:
     std::optional<quint64> m_squareLead;
     quint64 m_keyLead = 0;
     bool m_inTimedKeyWait = false;
+    bool m_copyHandedOver = false;
     QPointer<QWidget> m_target;
     std::deque<Event> m_events;
     std::deque<QDateTime> m_nowReadings;

@@ -1,0 +1,3 @@
+#include "TimingTrace.h"
+
+Q_LOGGING_CATEGORY(lcTiming, "kamt.timing", QtInfoMsg)
