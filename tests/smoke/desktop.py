@@ -21,6 +21,7 @@ import pyatspi
 from Xlib import XK, X
 from Xlib import display as xdisplay
 from Xlib.ext import damage, xtest
+from Xlib.protocol import rq
 
 
 class Failure(Exception):
@@ -319,16 +320,49 @@ def white_rows(image):
     return rows
 
 
+# The Present extension's two requests a watcher needs (python-xlib has no module for it).
+class _PresentQueryVersion(rq.ReplyRequest):
+    _request = rq.Struct(rq.Card8("opcode"), rq.Opcode(0), rq.RequestLength(),
+                         rq.Card32("major_version"), rq.Card32("minor_version"))
+    _reply = rq.Struct(rq.ReplyCode(), rq.Pad(1), rq.Card16("sequence_number"), rq.ReplyLength(),
+                       rq.Card32("major_version"), rq.Card32("minor_version"), rq.Pad(16))
+
+
+class _PresentSelectInput(rq.Request):
+    _request = rq.Struct(rq.Card8("opcode"), rq.Opcode(3), rq.RequestLength(),
+                         rq.Card32("eid"), rq.Window("window"), rq.Card32("event_mask"))
+
+
+PRESENT_COMPLETE_NOTIFY = 1  # the event type, and (as 1 << 1) its mask bit
+PRESENT_KIND_PIXMAP = 0
+PRESENT_MODE_SKIP = 3
+
+
 class Drawing:
     """Tells when something is drawn over a point of the screen (the X server's Damage extension
     on the root window, which sees every window's drawing, or on the window the screen is read
     from): for changes too quick to be seen between two reads of the pixels, such as a square
-    erased and drawn again at once."""
+    erased and drawn again at once.
 
-    def __init__(self):
+    With presents=True it also hears, through the Present extension, of every pixmap presented
+    into the window the screen is read from, by whichever client, with the frame the server
+    reports for it. Through XWayland that frame is the one in which the compositor presented
+    the window, about a frame after the X server's pixels changed."""
+
+    def __init__(self, presents=False):
         display = _connection()
         display.damage_query_version()
         _drawable().damage_create(damage.DamageReportRawRectangles)
+        self._present = None
+        if presents:
+            info = display.query_extension("Present")
+            check(info is not None, "the X server's Present extension", "none")
+            self._present = info.major_opcode
+            _PresentQueryVersion(display=display.display, opcode=self._present,
+                                 major_version=1, minor_version=2)
+            _PresentSelectInput(display=display.display, opcode=self._present,
+                                eid=display.display.allocate_resource_id(), window=_drawable().id,
+                                event_mask=1 << PRESENT_COMPLETE_NOTIFY)
         display.sync()
 
     @staticmethod
@@ -353,6 +387,32 @@ class Drawing:
             if time.monotonic() > deadline:
                 raise Failure(f"expected {what} within {timeout:g} s\n"
                               f"  read: nothing drawn over ({x}, {y})")
+            time.sleep(0.002)
+
+    def presented(self, x, y, what, timeout=5.0):
+        """The frame (seconds of the monotonic clock) of the present that next drew over (x, y):
+        the first present completed after that drawing. Whoever presents waits for one present to
+        complete before the next, so a present completed after a drawing is that drawing's.
+        Returns the frame and when its completion was read."""
+        display = _connection()
+        deadline = time.monotonic() + timeout
+        drawn = False
+        while True:
+            while display.pending_events():
+                event = display.next_event()
+                name = type(event).__name__
+                if name == "DamageNotify":
+                    a = event.area
+                    drawn = drawn or (a.x <= x < a.x + a.width and a.y <= y < a.y + a.height)
+                elif (name == "GenericEvent" and event.extension == self._present
+                      and event.evtype == PRESENT_COMPLETE_NOTIFY and drawn):
+                    kind, mode, _, _, _, ust, _ = struct.unpack_from("=BBIIIQQ", event.data)
+                    if kind == PRESENT_KIND_PIXMAP and mode != PRESENT_MODE_SKIP:
+                        return ust / 1e6, time.monotonic()
+            if time.monotonic() > deadline:
+                raise Failure(f"expected {what} within {timeout:g} s\n"
+                              f"  read: {'no present completed' if drawn else 'nothing drawn'}"
+                              f" over ({x}, {y})")
             time.sleep(0.002)
 
 

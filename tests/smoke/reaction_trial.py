@@ -25,8 +25,10 @@ DANE = "DaneReakcjaProstaProba:\nDATA 0, 0, 0, 0, 0\n"
 SIGNALS = 5
 SIMPLE_MENU = ("Reakcja prosta\n\n1 Test właściwy - 11 imp. (max 12)\n2 Test próbny   -  5 imp.\n"
                "3 Zmiana liczby sygnałów\n \nWybierz numer ... lub [Esc] ")
-# How long after seeing a square the answer is pressed: every recorded time is at least this,
-# less what the clock may miss on a busy machine (one run on two shared cores recorded 56 ms).
+# How long after the square reached the screen the answer is pressed (seen in the X server's
+# pixels; through XWayland, the frame in which the compositor presented it): every recorded time
+# is at least this, less what the clock may miss on a busy machine (one run on two shared cores
+# recorded 56 ms).
 ANSWER_AFTER = 0.06
 CLOCK_SLACK_MS = 10
 
@@ -122,13 +124,18 @@ def run(kit, lang, scale):
                           lambda text: text == shown, timeout=10)
 
     wait_memo("the main menu", MAIN_MENU)
-    if os.environ.get("WAYLAND_DISPLAY"):
+    # Through XWayland the X server's pixels change about a frame before the compositor shows
+    # them; the square is on the screen in the frame the compositor presented it in.
+    composited = bool(os.environ.get("WAYLAND_DISPLAY"))
+    if composited:
         desktop.read_screen_from("KAMT_Odruch")
-    drawing = desktop.Drawing()
+    drawing = desktop.Drawing(presents=composited)
     key("1")
     wait_memo("the simple reaction menu", SIMPLE_MENU)
     key("2")
     wait_until("the start prompt", memo, lambda text: text.strip() == "Start -> dowolny klawisz")
+    drawing.forget()
+    pressed = time.monotonic()
     key("space")
 
     width, height = desktop.screen_size()
@@ -136,11 +143,21 @@ def run(kit, lang, scale):
     for signal in range(1, SIGNALS + 1):
         wait_until(f"signal {signal}'s white square at the screen's centre",
                    lambda: desktop.is_white(*centre), timeout=10, interval=0.002)
+        if composited:
+            shown, heard = drawing.presented(
+                *centre, f"signal {signal}'s square to be presented by the compositor")
+            check(pressed <= shown <= heard,
+                  f"signal {signal}'s square presented after the key that called it "
+                  f"({pressed:.4f} s) and before its completion was heard ({heard:.4f} s)",
+                  f"{shown:.4f} s")
+        else:
+            shown = time.monotonic()
         if signal == 1:
             time.sleep(0.05)  # whatever else draws has drawn by then
             check_single_square()
-        time.sleep(ANSWER_AFTER)
+        time.sleep(max(0.0, shown + ANSWER_AFTER - time.monotonic()))
         drawing.forget()
+        pressed = time.monotonic()
         key("space")
         # Without a delay the next square follows the erased one within a millisecond, which
         # no read of the pixels would see: the erasing itself says that the answer was taken.
