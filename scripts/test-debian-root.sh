@@ -102,17 +102,20 @@ bind /dev/pts /dev/pts --bind
 bind /dev/shm /dev/shm --bind
 bind /tmp /tmp --bind
 
-# The sources as they are here, without build trees, copied afresh.
-rm -rf --one-file-system "$root/kamt"
-mkdir "$root/kamt"
-tar -c --exclude='./build*' --exclude=./.git --exclude='./*.deb' --exclude=__pycache__ . | tar -x -C "$root/kamt"
+# The sources as they are here, without build trees, copied afresh. Their folder's name is one
+# that no installed file contains (the package test looks for the source folder's name in them).
+src=/build/kamt-source
+rm -rf --one-file-system "${root:?}$src"
+mkdir -p "$root$src"
+tar -c --exclude='./build*' --exclude=./.git --exclude='./*.deb' --exclude=__pycache__ . |
+    tar -x -C "$root$src"
 
 # Runs a command in the root, in the sources' folder, with a clean environment.
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         QT_QPA_PLATFORM=offscreen \
-        bash -c "cd /kamt && $1"
+        bash -c "cd $src && $1"
 }
 
 step=$SECONDS
@@ -127,18 +130,23 @@ in_root 'bash scripts/build.sh build -DKAMT_WERROR=ON -DKAMT_TESTS=ON' >"$log_di
     fail "build: $(grep -m5 -E 'error|Error' "$log_dir/build.log" || tail -5 "$log_dir/build.log")"
 say "normal build (warnings are errors) built ($((SECONDS - step)) s)"
 
+# The package is tested also when a test failed, so that one run reports both.
+failed=()
 step=$SECONDS
-if ! in_root 'cd build && ctest --output-on-failure -j 2' >"$log_dir/ctest.log" 2>&1; then
+if in_root 'cd build && ctest --output-on-failure -j 2' >"$log_dir/ctest.log" 2>&1; then
+    say "ctest: $(grep -E 'tests passed' "$log_dir/ctest.log") ($((SECONDS - step)) s)"
+else
     cat "$log_dir/ctest.log"
-    fail "ctest (the smoke runs leave their screenshots in $root/kamt/build/smoke)"
+    failed+=("ctest (the smoke runs leave their screenshots in $root$src/build/smoke)")
 fi
-say "ctest: $(grep -E 'tests passed' "$log_dir/ctest.log") ($((SECONDS - step)) s)"
 
 step=$SECONDS
-if ! in_root 'bash scripts/test-package.sh build' >"$log_dir/test-package.log" 2>&1; then
+if in_root 'bash scripts/test-package.sh build' >"$log_dir/test-package.log" 2>&1; then
+    say "package: $(grep -E '^test-package.*built ' "$log_dir/test-package.log" | sed 's/.*built //')," \
+        "linted, installed, run, removed ($((SECONDS - step)) s)"
+else
     cat "$log_dir/test-package.log"
-    fail "test-package.sh"
+    failed+=("test-package.sh")
 fi
-say "package: $(grep -E '^test-package.*built ' "$log_dir/test-package.log" | sed 's/.*built //')" \
-    "linted, installed, run, removed ($((SECONDS - step)) s)"
+[ ${#failed[@]} -eq 0 ] || fail "${failed[*]}"
 say "passed in $((SECONDS - start)) s (logs in $log_dir)"
