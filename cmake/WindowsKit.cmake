@@ -31,4 +31,22 @@ add_custom_target(kamt_windows_runtime ALL
         $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${KAMT_KIT_DIR}/styles
     COMMENT "Placing Qt's and MinGW's DLLs and the Windows plugins in the kit folder")
 
+# The licences: the kit's own (GPL-3.0-or-later), and the LGPL-3.0 of the Qt it ships, with a
+# note of where that Qt's source comes from and how its DLLs were built, so that a user can
+# rebuild and replace them. The Qt is built from Debian's qt6-base source of the version of the
+# host tools (scripts/build-qt-windows.sh), so their package names it.
+execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev-tools
+    OUTPUT_VARIABLE KAMT_QT_DEBIAN_VERSION RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT KAMT_QT_DEBIAN_VERSION MATCHES "^${Qt6_VERSION}[+~-]")
+    message(FATAL_ERROR "qt6-base-dev-tools ${KAMT_QT_DEBIAN_VERSION} is not Qt ${Qt6_VERSION} "
+        "(scripts/install-deps.sh windows installs it)")
+endif()
+set(KAMT_QT_VERSION ${Qt6_VERSION})
+string(REGEX REPLACE "-[^-]*$" "" KAMT_QT_DEBIAN_UPSTREAM ${KAMT_QT_DEBIAN_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${KAMT_KIT_DIR}/LICENSE.txt COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Qt-LICENSE-LGPL-3.txt
+    ${KAMT_KIT_DIR}/Qt-LICENSE-LGPL-3.txt COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Qt-README.txt.in
+    ${KAMT_KIT_DIR}/Qt-README.txt @ONLY)
+
 install(DIRECTORY ${KAMT_KIT_DIR}/ DESTINATION .)

@@ -28,6 +28,8 @@ test=(
     # smoke runs: a desktop (window manager, D-Bus, AT-SPI + Python reader), Weston, XWayland
     openbox dbus at-spi2-core python3-gi python3-pyatspi python3-xlib weston xwayland qt6-wayland
     lintian appstream desktop-file-utils
+    # the tests on the next Debian release, in a root of its own (test-debian-root.sh)
+    debootstrap
 )
 fuzz=(
     clang libclang-rt-dev

@@ -51,9 +51,17 @@ say "built $deb ($(du -k "$deb" | cut -f1) KB)"
 
 # Lintian: no error and no warning. (Its notes, shown with -I --pedantic, remain: the programs
 # in /usr/lib/kamt and the description page beside them, where the launcher opens it.)
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+# The project has no web page yet, so the AppStream metadata names no homepage URL. Lintian of
+# Debian 13 runs AppStream's validator on the metadata, whose version 1.0 warns of that, and
+# reports it as appstream-metadata-validation-failed: that tag alone is left to the validator's
+# own check below, which lets only the missing homepage pass. (Older lintians have no such tag;
+# an override in the package would be an unknown tag to them, which they count as an error.)
+appstream_tag=appstream-metadata-validation-failed
+suppress=()
+lintian-explain-tags "$appstream_tag" >/dev/null 2>&1 && suppress=(--suppress-tags "$appstream_tag")
+lintian --fail-on error,warning "${suppress[@]}" "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
-say "lintian: no errors, no warnings"
+say "lintian: no errors, no warnings${suppress[*]:+ (its AppStream check left to appstreamcli below)}"
 
 # What the package holds, as absolute paths; directories end in /.
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\.||' >"$work/contents"
@@ -97,8 +105,14 @@ desktop=/usr/share/applications/kamt.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
 grep -qx 'Exec=/usr/bin/kamt' "$desktop" || fail "$desktop: $(grep ^Exec= "$desktop")"
 grep -qx 'Path=/usr/lib/kamt' "$desktop" || fail "$desktop: $(grep ^Path= "$desktop")"
-appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" ||
-    fail "appstreamcli validate: $(cat "$work/appstream.log")"
+# The project has no web page yet: from AppStream 1.0.2 on the validator warns that the metadata
+# names none (url-homepage-missing), which is let pass as a note; older validators know no such
+# check and refuse to hear of it. Anything else it warns of fails.
+homepage=()
+dpkg --compare-versions "$(appstreamcli --version | sed -n 's/^AppStream version: //p')" ge 1.0.2 &&
+    homepage=(--override=url-homepage-missing=info)
+appstreamcli validate --no-net "${homepage[@]}" /usr/share/metainfo/*.metainfo.xml \
+    >"$work/appstream.log" || fail "appstreamcli validate: $(cat "$work/appstream.log")"
 # Nothing of the build machine: no file names the source or build folder.
 while read -r path; do
     if [ -f "$path" ] && [ ! -L "$path" ] && grep -qF "$PWD" "$path"; then

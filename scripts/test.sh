@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh machine, then builds and runs every test headless:
 # once in a normal build and once under the address and undefined-behaviour sanitizers,
-# then the Debian package's test, the fuzz targets and the Windows build under Wine.
+# then the Debian package's test, the fuzz targets, with KAMT_DEBIAN_ROOT=trixie the normal
+# build and the package in a Debian 13 root, and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The Windows part at the end decides from this whether it still fits the run's hour.
@@ -26,6 +27,13 @@ bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON -DKAMT_TEST
 # The parsers under the fuzzer with both sanitizers, about a minute per target; any crash,
 # leak, timeout or mismatch fails the run.
 bash scripts/fuzz.sh 60
+
+# The normal build's tests (smoke runs included) and the package test once more on Debian 13,
+# in a clean root of its own made with debootstrap and kept in the cache (test-debian-root.sh).
+# Not yet by default: two XWayland scenarios still fail on Weston 14 (README).
+if [ -n "${KAMT_DEBIAN_ROOT:-}" ]; then
+    bash scripts/test-debian-root.sh "$KAMT_DEBIAN_ROOT"
+fi
 
 # The kit for Windows, cross-built and tested under Wine, when it fits in the run's time.
 bash scripts/test-windows.sh

@@ -26,6 +26,11 @@ ShowUninstDetails show
 
 !define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
 !define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
+; The kit's licence, shown before anything is installed. The GPL asks nothing of someone who
+; only runs the kit, so the page informs and goes on with "Next" instead of asking for consent.
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "KAMT jest wolnym oprogramowaniem na licencji GNU GPL w wersji 3 lub (według uznania) dowolnej późniejszej. Kliknij Dalej, aby kontynuować."
+!insertmacro MUI_PAGE_LICENSE "${KIT_DIR}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM

@@ -55,7 +55,7 @@ private:
                 programDir)
         {
             form.show();
-            QApplication::setActiveWindow(&form);
+            form.activateWindow();
         }
         QList<Call> calls;
         TForm1 form;
@@ -76,6 +76,20 @@ QSet<qint64> processesRunning(const QString& program)
             pids.insert(pid);
     }
     return pids;
+}
+
+// Clicks a menu's item as a hand does: the pointer enters the menu at its top edge and moves down
+// to the item in small steps before the press. Newer menus (Qt 6.8) take a release as a choice
+// only after the pointer has moved over them, so that the release of the click that opened the
+// menu chooses nothing; a click at a point the pointer never moved to triggers nothing there.
+void clickMenuItem(QMenu* menu, QAction* item)
+{
+    const QPoint target = menu->actionGeometry(item).center();
+    const QPoint entry(target.x(), 1);
+    constexpr int steps = 8;
+    for (int i = 0; i <= steps; ++i)
+        QTest::mouseMove(menu, entry + (target - entry) * i / steps);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, target);
 }
 
 } // namespace
@@ -164,8 +178,7 @@ void tst_StartFRM::commandOpensItsTarget()
         QTRY_VERIFY(form.pmFilmy->isVisible());
         QAction* item = form.pmFilmy->findChild<QAction*>(control);
         QVERIFY(item);
-        QTest::mouseClick(
-            form.pmFilmy, Qt::LeftButton, {}, form.pmFilmy->actionGeometry(item).center());
+        clickMenuItem(form.pmFilmy, item);
         break;
     }
     }

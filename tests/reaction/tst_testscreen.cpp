@@ -23,8 +23,10 @@ struct Screen
     {
         if (!data.isNull()) {
             QFile file(dir.filePath("dane.txt"));
-            file.open(QIODevice::WriteOnly);
-            file.write(data);
+            // A fixture that could not write its data file would test another file's absence.
+            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()
+                || !file.flush())
+                qFatal("cannot write %s", qPrintable(file.fileName()));
         }
         form = std::make_unique<TfrmTest>(clock, &dialogs, dir.path());
         form->setDecimalSeparator(u',');

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The normal build's tests (the smoke runs included) and the Debian package's test, on another
+# Debian release than this machine's: in a clean root of that release made with debootstrap.
+# The root is a cache outside the repository, made on first use and reused after:
+#   ${KAMT_CACHE:-~/.cache/kamt}/debian-<suite>-root
+# (remade when older than 30 days, so that it does not drift far from the release). Each run
+# copies the sources into it afresh, installs what is missing with the project's own
+# scripts/install-deps.sh, builds with warnings as errors, runs ctest, then builds, lints,
+# installs and removes the package there (scripts/test-package.sh).
+# Usage: test-debian-root.sh [suite]      (default trixie, Debian 13; e.g. forky, testing)
+# The packages come from this machine's own Debian mirror (its apt sources); KAMT_DEBIAN_MIRROR
+# names another. Needs root (debootstrap, chroot, mounts); elsewhere it skips.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+suite=${1:-trixie}
+start=$SECONDS
+
+say() { echo "test-debian-root ($suite): [$((SECONDS - start)) s] $*"; }
+fail() {
+    echo "test-debian-root ($suite): FAILED: $*" >&2
+    exit 1
+}
+
+if [ "$(id -u)" -ne 0 ]; then
+    say "SKIPPED: making a Debian root and building inside it (chroot, mounts) needs root"
+    exit 0
+fi
+bash scripts/install-deps.sh test
+
+cache=${KAMT_CACHE:-$HOME/.cache/kamt}
+root=$(realpath -m "$cache/debian-$suite-root")
+made=$root/.kamt-root-made
+log_dir=$PWD/build-debian-$suite
+mkdir -p "$cache" "$log_dir"
+
+# The first Debian archive among this machine's apt sources (not its security archive).
+mirror() {
+    if [ -n "${KAMT_DEBIAN_MIRROR:-}" ]; then
+        echo "$KAMT_DEBIAN_MIRROR"
+    elif [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        awk -v RS= '!/-security/ { if (match($0, /URIs:[ \t]*[^ \t\n]+/)) {
+            s = substr($0, RSTART, RLENGTH); sub(/URIs:[ \t]*/, "", s); print s; exit } }' \
+            /etc/apt/sources.list.d/debian.sources
+    else
+        awk '$1 == "deb" && !/security/ {
+            for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) { print $i; exit } }' \
+            /etc/apt/sources.list
+    fi
+}
+
+# Mounts made below, undone in reverse order on every way out.
+mounts=()
+cleanup() {
+    local i pid
+    # What a test left running inside the root (a bus, a server) would keep the mounts busy.
+    for pid in /proc/[0-9]*; do
+        [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "${pid#/proc/}" 2>/dev/null
+    done
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+        umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" ||
+            echo "test-debian-root: could not unmount ${mounts[i]}" >&2
+    done
+    mounts=()
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# A root half made (an interrupted debootstrap) or grown old is made again.
+if [ -f "$made" ] && [ -z "$(find "$made" -mtime +30)" ]; then
+    say "reusing $root (made $(date -r "$made" '+%Y-%m-%d %H:%M'))"
+else
+    [ -e "$root" ] && rm -rf --one-file-system "$root"
+    url=$(mirror)
+    [ -n "$url" ] || fail "no Debian archive in this machine's apt sources (set KAMT_DEBIAN_MIRROR)"
+    # A release newer than this machine's debootstrap is made as unstable is.
+    script=/usr/share/debootstrap/scripts/$suite
+    [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
+    say "making $root with debootstrap from $url"
+    debootstrap --variant=minbase "$suite" "$root" "$url" "$script" >"$log_dir/debootstrap.log" 2>&1 ||
+        fail "debootstrap: $(tail -5 "$log_dir/debootstrap.log")"
+    # Installing packages starts no service inside the root.
+    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+    chmod 755 "$root/usr/sbin/policy-rc.d"
+    touch "$made"
+    say "made $root"
+fi
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+
+# What the programs and their tests need of a running system. The machine's /tmp is shared,
+# so that X servers inside and outside the root see each other's display numbers (their
+# sockets share one network namespace) and never take the same one.
+bind() {
+    mkdir -p "$root$2"
+    mount "${@:3}" "$1" "$root$2"
+    mounts+=("$root$2")
+}
+bind proc /proc -t proc
+bind sysfs /sys -t sysfs
+bind /dev /dev --bind
+bind /dev/pts /dev/pts --bind
+bind /dev/shm /dev/shm --bind
+bind /tmp /tmp --bind
+
+# The sources as they are here, without build trees, copied afresh. Their folder's name is one
+# that no installed file contains (the package test looks for the source folder's name in them).
+src=/build/kamt-source
+rm -rf --one-file-system "${root:?}$src"
+mkdir -p "$root$src"
+tar -c --exclude='./build*' --exclude=./.git --exclude='./*.deb' --exclude=__pycache__ . |
+    tar -x -C "$root$src"
+
+# Runs a command in the root, in the sources' folder, with a clean environment.
+in_root() {
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        QT_QPA_PLATFORM=offscreen \
+        bash -c "cd $src && $1"
+}
+
+step=$SECONDS
+in_root 'bash scripts/install-deps.sh test package' >"$log_dir/install-deps.log" 2>&1 ||
+    fail "install-deps.sh: $(tail -5 "$log_dir/install-deps.log")"
+versions=$(in_root 'echo "Qt $(dpkg-query -W -f="\${Version}" qt6-base-dev), GCC $(gcc -dumpfullversion),\
+ CMake $(cmake --version | sed -n "s/^cmake version //p")"')
+say "packages installed with scripts/install-deps.sh ($((SECONDS - step)) s): $versions"
+
+step=$SECONDS
+in_root 'bash scripts/build.sh build -DKAMT_WERROR=ON -DKAMT_TESTS=ON' >"$log_dir/build.log" 2>&1 ||
+    fail "build: $(grep -m5 -E 'error|Error' "$log_dir/build.log" || tail -5 "$log_dir/build.log")"
+say "normal build (warnings are errors) built ($((SECONDS - step)) s)"
+
+# The package is tested also when a test failed, so that one run reports both.
+failed=()
+step=$SECONDS
+if in_root 'cd build && ctest --output-on-failure -j 2' >"$log_dir/ctest.log" 2>&1; then
+    say "ctest: $(grep -E 'tests passed' "$log_dir/ctest.log") ($((SECONDS - step)) s)"
+else
+    cat "$log_dir/ctest.log"
+    failed+=("ctest (the smoke runs leave their screenshots in $root$src/build/smoke)")
+fi
+
+step=$SECONDS
+if in_root 'bash scripts/test-package.sh build' >"$log_dir/test-package.log" 2>&1; then
+    say "package: $(grep -E '^test-package.*built ' "$log_dir/test-package.log" | sed 's/.*built //')," \
+        "linted, installed, run, removed ($((SECONDS - step)) s)"
+else
+    cat "$log_dir/test-package.log"
+    failed+=("test-package.sh")
+fi
+[ ${#failed[@]} -eq 0 ] || fail "${failed[*]}"
+say "passed in $((SECONDS - start)) s (logs in $log_dir)"
