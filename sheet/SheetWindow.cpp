@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "SheetTableModel.h"
+#include "WorkbookWriter.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
@@ -30,6 +32,8 @@ namespace {
 const QString Title = QStringLiteral("Punkty klasy");
 const QString FileFilter
     = QStringLiteral("Arkusze wyników (*.ods *.xlsx *.csv);;Wszystkie pliki (*)");
+const QString PointsSheetName = QStringLiteral("Punkty");
+const QString SavedSuffix = QStringLiteral("-punkty");
 constexpr int HighestPoints = 6;
 
 // The local file of a drop, if it brings one.
@@ -82,6 +86,10 @@ SheetWindow::~SheetWindow()
 void SheetWindow::createControls()
 {
     openButton = new QPushButton(QStringLiteral("&Otwórz…"), this);
+    saveButton = new QPushButton(QStringLiteral("&Zapisz…"), this);
+    saveButton->setEnabled(false);
+    savedLabel = new QLabel(this);
+    savedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fileLabel = new QLabel(this);
     fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sheetLabel = new QLabel(QStringLiteral("&Arkusz:"), this);
@@ -124,6 +132,7 @@ void SheetWindow::createControls()
 
     auto* top = new QHBoxLayout;
     top->addWidget(openButton);
+    top->addWidget(saveButton);
     top->addWidget(fileLabel, 1);
     top->addWidget(sheetLabel);
     top->addWidget(sheetChoice);
@@ -136,8 +145,10 @@ void SheetWindow::createControls()
     layout->addWidget(summaryTable);
     layout->addWidget(refusalLabel);
     layout->addWidget(refusalList, 1);
+    layout->addWidget(savedLabel);
 
     connect(openButton, &QPushButton::clicked, this, &SheetWindow::chooseFile);
+    connect(saveButton, &QPushButton::clicked, this, &SheetWindow::chooseSaveFile);
     connect(sheetChoice, &QComboBox::activated, this, &SheetWindow::chooseSheet);
 }
 
@@ -185,6 +196,66 @@ void SheetWindow::chooseFile()
         openFile(path);
 }
 
+QString SheetWindow::suggestedSaveName() const
+{
+    const QFileInfo original(m_path);
+    const QString suffix = original.suffix().isEmpty() ? QString() : u'.' + original.suffix();
+    return original.dir().filePath(original.completeBaseName() + SavedSuffix + suffix);
+}
+
+void SheetWindow::chooseSaveFile()
+{
+    if (!m_sheet)
+        return;
+    // The dialog asks before it lets the user pick a file that is there, the original included.
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Zapisz arkusz z punktami"), suggestedSaveName(), FileFilter);
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+QByteArray SheetWindow::savedBytes() const
+{
+    if (m_sheet->isWorkbook())
+        return withSheet(m_bytes, PointsSheetName, m_sheet->pointsSheet());
+    return m_sheet->scoredCsv();
+}
+
+bool SheetWindow::saveTo(const QString& path)
+{
+    if (!m_sheet)
+        return false;
+    const QString name = QDir::toNativeSeparators(path);
+    try {
+        const QByteArray bytes = savedBytes();
+        const QFileInfo target(path);
+        if (target.isDir())
+            throw Error(fileProblemText(FileProblem::IsFolder));
+        // A device or a pipe would be replaced by a file: the sheet is saved to files only.
+        if (target.exists() && !target.isFile())
+            throw Error(QStringLiteral("to nie jest zwykły plik"));
+        QSaveFile file(path);
+        clearSystemError();
+        if (!file.open(QIODevice::WriteOnly))
+            throw Error(fileErrorReason(file));
+        clearSystemError();
+        // QSaveFile commits even when its buffer could not be flushed: the flush is checked first.
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString reason = fileErrorReason(file);
+            file.cancelWriting();
+            throw Error(reason);
+        }
+        clearSystemError();
+        if (!file.commit())
+            throw Error(fileErrorReason(file));
+    } catch (const Error& error) {
+        showError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(name, error.message()));
+        return false;
+    }
+    savedLabel->setText(QStringLiteral("Zapisano: %1").arg(name));
+    return true;
+}
+
 void SheetWindow::chooseSheet(int index)
 {
     if (!m_sheet || index == m_sheet->source().sheetIndex)
@@ -209,6 +280,8 @@ void SheetWindow::showSheet()
     sheetLabel->setVisible(severalSheets);
     sheetChoice->setVisible(severalSheets);
     hintLabel->hide();
+    saveButton->setEnabled(true);
+    savedLabel->clear();
     table->show();
     table->resizeColumnsToContents();
     showSummary();

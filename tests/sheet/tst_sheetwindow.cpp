@@ -6,6 +6,8 @@
 #include "WorkbookReader.h"
 #include "ZipFixture.h"
 
+#include "SheetScorer.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -333,6 +338,136 @@ private slots:
         refused.setAccepted(false);
         QApplication::sendEvent(m_window.get(), &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    // "Zapisz" writes a copy beside the original: a workbook with one more sheet "Punkty" that
+    // holds what the window shows, its other sheets as they were; a CSV file as kamt-punkty
+    // writes it. The original stays byte for byte as it was.
+    void save_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("LibreOffice .ods") << "libreoffice.ods";
+        QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx";
+        QTest::newRow("Excel .xlsx") << "excel.xlsx";
+        QTest::newRow("CSV") << "CSV";
+    }
+    void save()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const bool csv = file == u"CSV";
+        QByteArray original;
+        if (csv) {
+            original
+                = "Klasa 5b;;\r\nImię;Wiek;Krzyżowy;Uwagi\r\nNowak;12;96,5;x\r\nLis;14;abc;\r\n";
+        } else {
+            QFile fixture(fixturePath(file));
+            QVERIFY(fixture.open(QIODevice::ReadOnly));
+            original = fixture.readAll();
+        }
+        const QString suffix = csv ? QStringLiteral("csv") : QFileInfo(file).suffix();
+        const QString path = dir.filePath(QStringLiteral("klasa 5b.") + suffix);
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QCOMPARE(copy.write(original), original.size());
+        copy.close();
+
+        QVERIFY(m_window->openFile(path));
+        const QString saved = m_window->suggestedSaveName();
+        QCOMPARE(saved, dir.filePath(QStringLiteral("klasa 5b-punkty.") + suffix));
+        QVERIFY(boxesDuring([&] { QVERIFY(m_window->saveTo(saved)); }).isEmpty());
+        QCOMPARE(m_window->savedLabel->text(),
+            QStringLiteral("Zapisano: ") + QDir::toNativeSeparators(saved));
+
+        QFile originalAfter(path);
+        QVERIFY(originalAfter.open(QIODevice::ReadOnly));
+        QCOMPARE(originalAfter.readAll(), original);
+        QFile savedFile(saved);
+        QVERIFY(savedFile.open(QIODevice::ReadOnly));
+        const QByteArray savedBytes = savedFile.readAll();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        if (csv) {
+            QCOMPARE(savedBytes, scoreSheet(original).bytes);
+            return;
+        }
+
+        const Workbook before = readWorkbook(original);
+        const QStringList names = before.sheetNames;
+        QCOMPARE(readWorkbook(savedBytes).sheetNames, names + QStringList { "Punkty" });
+        for (int index = 0; index < names.size(); ++index)
+            QCOMPARE(readWorkbook(savedBytes, index).table.rows,
+                readWorkbook(original, index).table.rows);
+        const QList<QList<WorkbookCell>> points
+            = readWorkbook(savedBytes, int(names.size())).table.rows;
+        // Each of its columns is one the window shows, cell for cell.
+        const QAbstractItemModel* model = m_window->table->model();
+        QCOMPARE(points.size(), model->rowCount() + 1);
+        for (int column = 0; column < points[0].size(); ++column) {
+            int shownColumn = -1;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (header(*m_window, c) == points[0][column].value)
+                    shownColumn = c;
+            }
+            QVERIFY2(shownColumn >= 0, qPrintable(points[0][column].value));
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const WorkbookCell& saved = points[row + 1].value(column);
+                QString value = saved.value;
+                if (saved.isNumber())
+                    value.replace(u'.', decimalSeparator());
+                QCOMPARE(value, cell(*m_window, row, shownColumn));
+            }
+        }
+        QCOMPARE(points[0].first().value, QStringLiteral("Nazwisko i imię"));
+        QCOMPARE(points[0].last().value, QStringLiteral("Razem"));
+
+        // Saved again over that copy, the sheet is replaced, not added twice.
+        QVERIFY(m_window->saveTo(saved));
+        QFile again(saved);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(readWorkbook(again.readAll()).sheetNames, names + QStringList { "Punkty" });
+    }
+
+    // A write that fails (the file size limit stands in for a full disk) is an error, never a
+    // success: one box says why, an earlier file stays as it was, and nothing is left behind.
+    void failedSave()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
+        const QString target = dir.filePath(QStringLiteral("klasa-punkty.xlsx"));
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+
+        rlimit previous {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small { 1000, previous.rlim_max };
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool saved = true;
+        const QList<BoxSeen> boxes = boxesDuring([&] { saved = m_window->saveTo(target); });
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!saved);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Nie można zapisać pliku ")
+                     + QDir::toNativeSeparators(target) + QStringLiteral(": ")),
+            qPrintable(boxes[0].text));
+        QVERIFY(!m_window->savedLabel->text().startsWith(QStringLiteral("Zapisano")));
+        QFile after(target);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "klasa-punkty.xlsx" });
+
+        // A folder is no file to save into.
+        const QList<BoxSeen> folder = boxesDuring([&] { QVERIFY(!m_window->saveTo(dir.path())); });
+        QCOMPARE(folder.size(), 1);
+        QVERIFY2(folder[0].text.endsWith(QStringLiteral("to folder, a nie plik.")),
+            qPrintable(folder[0].text));
     }
 
 private:
