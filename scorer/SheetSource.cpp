@@ -107,6 +107,7 @@ SheetSource readSheetSource(const QByteArray& bytes, int sheetIndex)
 #ifdef KAMT_READS_WORKBOOKS
         return workbookSource(bytes, sheetIndex);
 #else
+        Q_UNUSED(sheetIndex);
         throw Error(
             QStringLiteral("to skoroszyt (.xlsx lub .ods), a nie plik CSV; ") + SaveAsAdvice);
 #endif
