@@ -12,6 +12,23 @@ const QColor RefusedBackground(255, 205, 205);
 const QColor PointsBackground(226, 238, 255);
 const QColor RefusedText(0, 0, 0);
 
+// A word a line; a word of one or two letters ("i", "z") stays with the word after it.
+QString wrapped(const QString& name)
+{
+    QStringList lines;
+    QString pending;
+    for (const QString& word : name.split(u' ', Qt::SkipEmptyParts)) {
+        pending += pending.isEmpty() ? word : u' ' + word;
+        if (word.size() > 2) {
+            lines << pending;
+            pending.clear();
+        }
+    }
+    if (!pending.isEmpty())
+        lines << pending;
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 SheetTableModel::SheetTableModel(std::function<QChar()> decimalSeparator, QObject* parent)
@@ -92,7 +109,11 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (!m_sheet || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Horizontal)
-        return m_sheet->headerText(section);
+    if (orientation == Qt::Horizontal) {
+        // A word a line: the many columns of a class's sheet fit the window better, and the
+        // points column is no wider than its result's. Read aloud, the name is one line.
+        const QString name = m_sheet->headerText(section);
+        return role == Qt::DisplayRole ? wrapped(name) : name;
+    }
     return QString::number(m_sheet->rowNumber(section));
 }

@@ -207,9 +207,17 @@ void SheetWindow::chooseSaveFile()
 {
     if (!m_sheet)
         return;
-    // The dialog asks before it lets the user pick a file that is there, the original included.
+    // What is written is of the original's kind (a workbook, or CSV), so the dialog offers that
+    // kind's names. It asks before it lets the user pick a file that is there, the original
+    // included.
+    const QString suffix = QFileInfo(m_path).suffix();
+    const QString kind
+        = m_sheet->isWorkbook() ? QStringLiteral("Skoroszyt") : QStringLiteral("Plik CSV");
+    const QString filter = suffix.isEmpty()
+        ? QStringLiteral("Wszystkie pliki (*)")
+        : QStringLiteral("%1 (*.%2);;Wszystkie pliki (*)").arg(kind, suffix);
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Zapisz arkusz z punktami"), suggestedSaveName(), FileFilter);
+        this, QStringLiteral("Zapisz arkusz z punktami"), suggestedSaveName(), filter);
     if (!path.isEmpty())
         saveTo(path);
 }

@@ -63,7 +63,9 @@ QString cell(const SheetWindow& window, int row, int column, int role = Qt::Disp
 
 QString header(const SheetWindow& window, int column)
 {
-    return window.table->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return window.table->model()
+        ->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+        .toString();
 }
 
 int ageGroupOf(const QString& age)
@@ -115,6 +117,12 @@ private slots:
         const QStringList tests = testNames();
         const int totalColumn = model->columnCount() - 1;
         QCOMPARE(header(*m_window, totalColumn), QStringLiteral("Razem"));
+        // Shown a word a line, read as one.
+        QCOMPARE(model->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Reakcja\nprosta\npkt"));
+        QCOMPARE(header(*m_window, 3), QStringLiteral("Reakcja prosta pkt"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Nazwisko\ni imię"));
         int checked = 0;
         for (int row = 0; row < model->rowCount(); ++row) {
             const int sheetRow = model->headerData(row, Qt::Vertical).toInt() - 1;
