@@ -83,6 +83,16 @@ QString ClassSheet::refusalAt(int row, int column) const
     return QString();
 }
 
+QList<std::pair<int, int>> ClassSheet::refusalPlaces() const
+{
+    QList<std::pair<int, int>> places;
+    for (const SheetRefusal& refusal : m_scored.refusals) {
+        const int row = int(m_records.indexOf(refusal.record));
+        places << std::pair(row, row < 0 ? -1 : std::max(refusal.column, 0));
+    }
+    return places;
+}
+
 std::optional<int> ClassSheet::total(int row) const
 {
     std::optional<int> sum;

@@ -54,6 +54,9 @@ public:
     QString refusalAt(int row, int column) const;
     // Every refusal, in the order of the rows.
     QStringList refusalMessages() const { return m_scored.refusalMessages(); }
+    // Where each refusal is shown: its row, and its column (0 for a whole row); -1 for a
+    // refusal in a row that is not shown.
+    QList<std::pair<int, int>> refusalPlaces() const;
     const QStringList& warnings() const { return m_scored.warnings; }
 
     // The sum of a pupil's points; nothing for a pupil without any.

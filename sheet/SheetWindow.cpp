@@ -126,6 +126,8 @@ void SheetWindow::createControls()
     refusalList = new QListWidget(this);
     refusalList->setAccessibleName(QStringLiteral("Komórki nieliczone"));
     refusalLabel->setBuddy(refusalList);
+    // A few lines: the sheet keeps the room; a longer list scrolls.
+    refusalList->setMaximumHeight(refusalList->fontMetrics().height() * 8);
     for (QWidget* widget :
         QList<QWidget*> { summaryLabel, summaryTable, refusalLabel, refusalList })
         widget->hide();
@@ -140,16 +142,19 @@ void SheetWindow::createControls()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(hintLabel, 1);
-    layout->addWidget(table, 3);
+    layout->addWidget(table, 1);
     layout->addWidget(summaryLabel);
     layout->addWidget(summaryTable);
     layout->addWidget(refusalLabel);
-    layout->addWidget(refusalList, 1);
+    layout->addWidget(refusalList);
     layout->addWidget(savedLabel);
 
     connect(openButton, &QPushButton::clicked, this, &SheetWindow::chooseFile);
     connect(saveButton, &QPushButton::clicked, this, &SheetWindow::chooseSaveFile);
     connect(sheetChoice, &QComboBox::activated, this, &SheetWindow::chooseSheet);
+    // Chosen by the user (a click, Enter), not when the list merely takes the focus.
+    connect(refusalList, &QListWidget::itemClicked, this, &SheetWindow::showRefusedCell);
+    connect(refusalList, &QListWidget::itemActivated, this, &SheetWindow::showRefusedCell);
 }
 
 bool SheetWindow::openFile(const QString& path)
@@ -335,13 +340,29 @@ void SheetWindow::showRefusals()
 {
     refusalList->clear();
     refusalList->addItems(m_sheet->warnings());
-    refusalList->addItems(m_sheet->refusalMessages());
+    // Each refusal leads to its cell: chosen in the list, it selects the cell in the table.
+    const QStringList messages = m_sheet->refusalMessages();
+    const QList<std::pair<int, int>> places = m_sheet->refusalPlaces();
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        auto* item = new QListWidgetItem(messages[i], refusalList);
+        item->setData(Qt::UserRole, QPoint(places[i].second, places[i].first));
+    }
     const bool any = refusalList->count() > 0;
     refusalLabel->setText(any ? QStringLiteral("Komórki nieliczone (%1)").arg(refusalList->count())
                               : QStringLiteral("Komórki nieliczone: brak, wszystkie wyniki "
                                                "policzone"));
     refusalLabel->show();
     refusalList->setVisible(any);
+}
+
+void SheetWindow::showRefusedCell(QListWidgetItem* item)
+{
+    const QVariant place = item ? item->data(Qt::UserRole) : QVariant();
+    if (!place.isValid() || place.toPoint().y() < 0)
+        return;
+    const QModelIndex cell = m_model->index(place.toPoint().y(), place.toPoint().x());
+    table->setCurrentIndex(cell);
+    table->scrollTo(cell);
 }
 
 void SheetWindow::showError(const QString& message)

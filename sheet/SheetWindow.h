@@ -18,6 +18,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -72,6 +73,7 @@ private:
     void showSheet();
     void showSummary();
     void showRefusals();
+    void showRefusedCell(QListWidgetItem* item);
     void showError(const QString& message);
 
     std::function<QChar()> m_decimalSeparator;

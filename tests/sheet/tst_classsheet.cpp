@@ -114,6 +114,7 @@ private slots:
         QCOMPARE(sheet.refusalMessages(), QStringList({ divided, noAge }));
         QCOMPARE(sheet.refusalAt(2, 8), divided);
         QCOMPARE(sheet.refusalAt(3, 1), noAge);
+        QCOMPARE(sheet.refusalPlaces(), (QList<std::pair<int, int>> { { 2, 8 }, { 3, 1 } }));
         for (const auto& [row, column] :
             QList<std::pair<int, int>> { { 2, 7 }, { 2, 9 }, { 0, 8 }, { 3, 2 } })
             QVERIFY2(sheet.refusalAt(row, column).isEmpty(), qPrintable(QString::number(column)));
@@ -122,6 +123,7 @@ private slots:
         const ClassSheet csv = ClassSheet::load("Wiek;Krzyżowy\r\n12;96;x\r\n");
         QCOMPARE(csv.refusalAt(0, 0), csv.refusalMessages().value(0));
         QCOMPARE(csv.refusalAt(0, 2), csv.refusalMessages().value(0));
+        QCOMPARE(csv.refusalPlaces(), (QList<std::pair<int, int>> { { 0, 0 } }));
     }
 
     void summary()

@@ -189,6 +189,17 @@ private slots:
         QCOMPARE(listed, QStringList({ divided, noAge }));
         QCOMPARE(m_window->refusalLabel->text(), QStringLiteral("Komórki nieliczone (2)"));
 
+        // Chosen in the list (Enter), a refusal's cell is selected in the table; only moving
+        // through the list does not move the table.
+        m_window->refusalList->setCurrentRow(1);
+        QVERIFY(!m_window->table->currentIndex().isValid());
+        for (const auto& [item, row, column] :
+            QList<std::tuple<int, int, int>> { { 0, 2, 8 }, { 1, 3, 1 } }) {
+            m_window->refusalList->setCurrentRow(item);
+            QTest::keyClick(m_window->refusalList, Qt::Key_Return);
+            QCOMPARE(m_window->table->currentIndex(), model->index(row, column));
+        }
+
         // A sheet with nothing refused says so and lists nothing.
         QVERIFY(m_window->openFile(fixturePath("libreoffice.ods")));
         QCOMPARE(m_window->refusalList->count(), 0);
