@@ -6,6 +6,7 @@
 #include "SheetScorer.h"
 #include "SheetSource.h"
 #include "WorkbookReader.h"
+#include "ZipFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -111,20 +112,25 @@ private slots:
         QVERIFY(scoredCells >= 10);
     }
 
-    // A stored 0.336 displayed as "0,34" scores as 0.336: where the two fall into different
-    // bands the points show which was read.
+    // A reaction time stored as 0.346 and shown to two decimals as "0,35" (as a CSV export
+    // writes it) scores as 0.346: 6 points at 12 years, where 0,35, the first threshold, scores 5.
     void aRoundedDisplayDoesNotChangeThePoints()
     {
-        const SheetSource source = readSheetSource(fixture("libreoffice.ods"));
-        QCOMPARE(source.table.records[2][2].text, QStringLiteral("0,336"));
-        QVERIFY(source.isNumberCell(2, 2));
-        QVERIFY(!source.isNumberCell(2, 0));
-        // 12 years, "Piórkowski" 96 and the reaction 0.336 are typed exactly; the 0.25 of a
-        // 14-year-old scores differently from its rounding to one decimal, 0.3.
-        const ScoredTable scored = scoreTable(source.table, source.layout);
-        QCOMPARE(scored.points[3][0], NormScorer().ScoreResult(AgeGroup14, 0, 0.25f));
-        QVERIFY(NormScorer().ScoreResult(AgeGroup14, 0, 0.25f)
-            != NormScorer().ScoreResult(AgeGroup14, 0, 0.3f));
+        QByteArray content;
+        for (const ZipEntry& entry : unzipEntries(fixture("libreoffice.ods"))) {
+            if (entry.name == u"content.xml")
+                content = entry.data;
+        }
+        const QByteArray cell = "office:value=\"0.512\" calcext:value-type=\"float\"><text:p>0.51<";
+        QVERIFY(content.contains(cell));
+        content.replace(cell, "office:value=\"0.346\" calcext:value-type=\"float\"><text:p>0.35<");
+        const QByteArray workbook = withEntry(fixture("libreoffice.ods"), "content.xml", content);
+
+        const ScoredSheet scored = scoreSheet(workbook);
+        QVERIFY2(scored.bytes.contains("Nowak Anna;12;0,336;0;0,346;6;"), scored.bytes.constData());
+        const ScoredSheet exported = scoreSheet("Wiek;Reakcja złożona\r\n12;0,35\r\n");
+        QCOMPARE(exported.bytes,
+            QByteArray("Wiek;Reakcja złożona;Reakcja złożona pkt\r\n12;0,35;5\r\n"));
     }
 
     void chosenSheet_data()
