@@ -1,6 +1,7 @@
 # Installs the kit folder as it was built (all programs, dane.txt, Omowienie.html, Film/) to
-# <prefix>/lib/kamt, the commands kamt (the launcher) and kamt-punkty, a desktop entry with its
-# icon, the AppStream metainfo, the manual pages and the documents.
+# <prefix>/lib/kamt, the commands kamt (the launcher) and kamt-punkty, the desktop entries of the
+# launcher and of ArkuszKAMT ("Punkty klasy") with their icon, the AppStream metainfo, the manual
+# pages and the documents.
 
 set(KAMT_INSTALL_DIR lib/kamt)
 set(KAMT_METAINFO example.c_seed_25813e99.kamt.metainfo.xml)
@@ -47,9 +48,16 @@ install(CODE "
 install(FILES ${KAMT_STAGE}/kamt.1.gz ${KAMT_STAGE}/kamt-punkty.1.gz DESTINATION share/man/man1)
 install(FILES ${KAMT_STAGE}/changelog.gz DESTINATION share/doc/kamt)
 
+# ArkuszKAMT has its own entry where it is built (it needs the workbook reader).
+if(TARGET ArkuszKAMT)
+    set(sheet_template ${PROJECT_SOURCE_DIR}/kit/arkuszkamt.desktop.in)
+    set(sheet_built ${CMAKE_BINARY_DIR}/arkuszkamt.desktop)
+endif()
 install(CODE "
     set(KAMT_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/kit/kamt.desktop.in\")
     set(KAMT_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/kamt.desktop\")
+    set(KAMT_SHEET_DESKTOP_TEMPLATE \"${sheet_template}\")
+    set(KAMT_SHEET_DESKTOP_BUILT \"${sheet_built}\")
     set(KAMT_INSTALL_DIR \"${KAMT_INSTALL_DIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KitDesktopEntry.cmake)

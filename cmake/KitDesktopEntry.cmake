@@ -1,6 +1,8 @@
 # Runs at install time, when the prefix is known for certain (cmake --install --prefix may
-# differ from the configured one): writes the desktop entry for the installed launcher.
-# Expects KAMT_DESKTOP_TEMPLATE, KAMT_DESKTOP_BUILT and KAMT_INSTALL_DIR.
+# differ from the configured one): writes the desktop entries of the installed launcher and, where
+# it is built, of ArkuszKAMT ("Punkty klasy").
+# Expects KAMT_DESKTOP_TEMPLATE, KAMT_DESKTOP_BUILT, KAMT_INSTALL_DIR, and for ArkuszKAMT
+# KAMT_SHEET_DESKTOP_TEMPLATE and KAMT_SHEET_DESKTOP_BUILT (empty without it).
 
 set(dir "${CMAKE_INSTALL_PREFIX}/${KAMT_INSTALL_DIR}")
 
@@ -10,13 +12,27 @@ set(dir "${CMAKE_INSTALL_PREFIX}/${KAMT_INSTALL_DIR}")
 # checkers such as lintian find the program); otherwise in double quotes, with \ " ` $ escaped
 # inside them. Then every backslash of Exec and Path is doubled once more by the entry's string
 # escaping.
-set(program "${CMAKE_INSTALL_PREFIX}/bin/kamt")
-if(NOT program MATCHES "^[A-Za-z0-9/._+,=@:-]+$")
-    string(REGEX REPLACE [=[([\"`$])]=] [=[\\\1]=] quoted "${program}")
-    set(program "\"${quoted}\"")
-endif()
-string(REPLACE [=[\]=] [=[\\]=] KAMT_DESKTOP_EXEC "${program}")
+# The Exec value of a program: bare, or quoted and escaped as above.
+function(kamt_desktop_exec program result)
+    if(NOT program MATCHES "^[A-Za-z0-9/._+,=@:-]+$")
+        string(REGEX REPLACE [=[([\"`$])]=] [=[\\\1]=] quoted "${program}")
+        set(program "\"${quoted}\"")
+    endif()
+    string(REPLACE [=[\]=] [=[\\]=] escaped "${program}")
+    set(${result} "${escaped}" PARENT_SCOPE)
+endfunction()
+
 string(REPLACE [=[\]=] [=[\\]=] KAMT_DESKTOP_PATH "${dir}")
 
+kamt_desktop_exec("${CMAKE_INSTALL_PREFIX}/bin/kamt" KAMT_DESKTOP_EXEC)
 configure_file("${KAMT_DESKTOP_TEMPLATE}" "${KAMT_DESKTOP_BUILT}" @ONLY)
 file(INSTALL "${KAMT_DESKTOP_BUILT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+
+# ArkuszKAMT is started as it is, from the kit folder: its window class is then "ArkuszKAMT", as
+# the entry's StartupWMClass says. A file manager passes the sheet to open (%f).
+if(KAMT_SHEET_DESKTOP_TEMPLATE)
+    kamt_desktop_exec("${dir}/ArkuszKAMT" KAMT_DESKTOP_EXEC)
+    configure_file("${KAMT_SHEET_DESKTOP_TEMPLATE}" "${KAMT_SHEET_DESKTOP_BUILT}" @ONLY)
+    file(INSTALL "${KAMT_SHEET_DESKTOP_BUILT}"
+        DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+endif()

@@ -29,8 +29,11 @@ keyboard and a screen. The user interface is in Polish.
    for three age groups;
  * Start (the command kamt): the launcher, with the description of the
    tests and the instructional films;
- * kamt-punkty: scores a whole class's sheet of results (CSV) with the
-   calculator's norms.
+ * kamt-punkty: scores a whole class's sheet of results (.ods, .xlsx or
+   CSV) with the calculator's norms;
+ * ArkuszKAMT (Punkty klasy): the same scoring of a class's sheet in a
+   window, with a total per pupil and a summary per test; saves the
+   workbook with a sheet of the points.
 
 The delays and places of the squares are read from /etc/kamt/dane.txt; the
 films, which the package does not ship, go into /var/lib/kamt/Film.]=])

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "FileError.h"
 #include "SheetScorer.h"
+#include "SheetSource.h"
 #include "SystemFiles.h"
 
 #include <QDir>
@@ -24,6 +25,9 @@ struct Options
     QString input = StandardStream;
     QString output = StandardStream;
     bool inputGiven = false;
+    // A workbook's sheet by name or number; the first when not given.
+    QString sheet;
+    bool sheetGiven = false;
 };
 
 Options parseArguments(const QStringList& arguments)
@@ -42,6 +46,13 @@ Options parseArguments(const QStringList& arguments)
                 throw Error(QStringLiteral("-o podano dwa razy"));
             options.output = arguments[++i];
             outputGiven = true;
+        } else if (!optionsEnded && (argument == u"-a" || argument == u"--arkusz")) {
+            if (i + 1 == arguments.size())
+                throw Error(QStringLiteral("po %1 podaj nazwę lub numer arkusza").arg(argument));
+            if (options.sheetGiven)
+                throw Error(QStringLiteral("arkusz podano dwa razy"));
+            options.sheet = arguments[++i];
+            options.sheetGiven = true;
         } else if (!optionsEnded && argument == u"--") {
             optionsEnded = true;
         } else if (!optionsEnded && argument.startsWith(u'-') && argument != StandardStream) {
@@ -208,6 +219,18 @@ void sayUsage(QIODevice& standardError)
     standardError.write(usage.toUtf8());
 }
 
+// The index of the sheet the option names; the first without it.
+int chosenSheet(const Options& options, const QByteArray& input)
+{
+    if (!options.sheetGiven)
+        return 0;
+    const SheetSource first = readSheetSource(input);
+    if (first.format != SheetSource::Format::Workbook)
+        throw Error(QStringLiteral("to plik CSV, który ma tylko jeden arkusz; opcja --arkusz jest "
+                                   "dla skoroszytów (.ods, .xlsx)"));
+    return sheetIndexOf(first.sheetNames, options.sheet);
+}
+
 QString refusalSummary(const ScoredSheet& sheet)
 {
     const int rows = sheet.refusedRows;
@@ -227,14 +250,18 @@ QString refusalSummary(const ScoredSheet& sheet)
 QString scorerHelp()
 {
     return QStringLiteral(
-        "Użycie: kamt-punkty [-o WYNIK.csv] [WYNIKI.csv | -]\n"
+        "Użycie: kamt-punkty [-a ARKUSZ] [-o WYNIK.csv] [WYNIKI.csv|.ods|.xlsx | -]\n"
         "\n"
         "Liczy punkty (0-6) według norm kalkulatora KAMT dla całego arkusza wyników.\n"
         "Czyta tabelę CSV (separator ;, , lub tabulator, z nagłówka albo z pierwszego\n"
-        "wiersza \"sep=;\"; UTF-8 lub Windows-1250) z pliku albo, gdy go nie podano lub\n"
-        "podano -, ze standardowego wejścia. Pisze tę samą tabelę z kolumną \"<test> pkt\"\n"
-        "po każdej kolumnie wyniku na standardowe wyjście albo do pliku podanego po -o\n"
-        "(zapisanego w całości albo wcale).\n"
+        "wiersza \"sep=;\"; UTF-8 lub Windows-1250) albo arkusz skoroszytu .ods lub .xlsx\n"
+        "(rozpoznany po zawartości; liczby takie, jakie są zapisane, nie zaokrąglone do\n"
+        "wyświetlenia) z pliku albo, gdy go nie podano lub podano -, ze standardowego\n"
+        "wejścia. Pisze tę samą tabelę z kolumną \"<test> pkt\" po każdej kolumnie wyniku\n"
+        "na standardowe wyjście albo do pliku podanego po -o (zapisanego w całości albo\n"
+        "wcale): CSV w kodowaniu i z separatorem wejścia, a ze skoroszytu CSV w UTF-8\n"
+        "z separatorem ; i przecinkiem dziesiętnym, jak czyta go polski arkusz. Kolumny\n"
+        "punktów z wcześniejszego liczenia (zaraz po kolumnie wyniku) są zastąpione nowymi.\n"
         "\n"
         "Kolumny (nazwy w nagłówku, który może mieć wiersze tytułu nad sobą; wielkość\n"
         "liter i polskie znaki bez znaczenia, jednostka w nawiasie dozwolona):\n"
@@ -246,6 +273,8 @@ QString scorerHelp()
         "Inne kolumny przechodzą bez zmian. Liczby z przecinkiem lub kropką, większe\n"
         "od zera; czas reakcji krótszy niż 10 s.\n"
         "\n"
+        "  -a, --arkusz ARKUSZ\n"
+        "              arkusz skoroszytu (nazwa lub numer od 1); bez niej pierwszy\n"
         "  -o PLIK     zapisz wynik do PLIKU (nie może to być plik wejściowy)\n"
         "  -h, --help  ta pomoc\n"
         "\n"
@@ -253,14 +282,18 @@ QString scorerHelp()
         "albo kolumna o nazwie podobnej do testu pominięta (opisane na standardowym\n"
         "wyjściu błędów, ich punkty puste); 2 nic nie zapisano.\n"
         "\n"
-        "Usage: kamt-punkty [-o SCORED.csv] [RESULTS.csv | -]\n"
+        "Usage: kamt-punkty [-a SHEET] [-o SCORED.csv] [RESULTS.csv|.ods|.xlsx | -]\n"
         "\n"
         "Scores a whole sheet of KAMT results (points 0-6) with the norms of the KAMT\n"
         "calculator. Reads a CSV table (separator ;, , or tab, taken from the header or\n"
-        "from a first line \"sep=;\"; UTF-8 or Windows-1250) from the file or, if none or -\n"
-        "is given, from standard input. Writes the same table with a \"<test> pkt\" column\n"
-        "after each result column to standard output or to the file given after -o\n"
-        "(written whole or not at all).\n"
+        "from a first line \"sep=;\"; UTF-8 or Windows-1250) or a sheet of an .ods or .xlsx\n"
+        "workbook (told by its content; numbers as stored, not as rounded for display)\n"
+        "from the file or, if none or - is given, from standard input. Writes the same\n"
+        "table with a \"<test> pkt\" column after each result column to standard output or\n"
+        "to the file given after -o (written whole or not at all): CSV in the input's\n"
+        "encoding and separator, and from a workbook CSV in UTF-8 with ; and a decimal\n"
+        "comma, as a Polish spreadsheet reads it. Points columns of an earlier scoring\n"
+        "(right after their result column) are replaced by the new ones.\n"
         "\n"
         "Columns (header names, title rows may stand above the header; case and Polish\n"
         "letters do not matter, a unit in brackets may follow):\n"
@@ -272,6 +305,8 @@ QString scorerHelp()
         "Other columns pass through unchanged. Numbers with a decimal comma or point,\n"
         "above zero; reaction times below 10 s.\n"
         "\n"
+        "  -a, --arkusz SHEET\n"
+        "              the workbook's sheet (name or number from 1); the first without it\n"
         "  -o FILE     write the result to FILE (never the input file)\n"
         "  -h, --help  this help\n"
         "\n"
@@ -300,7 +335,7 @@ int runScorer(const QStringList& arguments, QIODevice& standardInput, QIODevice&
         // Messages about the sheet name its file; a failed write names its own.
         if (options.input != StandardStream)
             source = nativeName(options.input) + QStringLiteral(": ");
-        const ScoredSheet sheet = scoreSheet(input);
+        const ScoredSheet sheet = scoreSheet(input, chosenSheet(options, input));
         const QString sheetSource = std::exchange(source, QString());
         for (const QString& warning : sheet.warnings)
             say(standardError, sheetSource + warning);

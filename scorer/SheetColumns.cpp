@@ -54,13 +54,14 @@ int roleOf(const QString& header)
     return NoRole;
 }
 
-// Whether the header names a test's points column ("Krzyżowy pkt", "Reakcja prosta (s) pkt").
-bool isPointsColumn(const QString& header)
+// The test whose points column the header names ("Krzyżowy pkt", "Reakcja prosta (s) pkt"), or
+// -1.
+int pointsTestOf(const QString& header)
 {
     const QString name = header.trimmed();
     if (!name.endsWith(PointsSuffix, Qt::CaseInsensitive))
-        return false;
-    return roleOf(name.chopped(PointsSuffix.size())) >= 0;
+        return NoRole;
+    return std::max(roleOf(name.chopped(PointsSuffix.size())), int(NoRole));
 }
 
 // The letters of a folded name, nothing else: "Orientacja - postrzeganie 2" and "Orientacja
@@ -150,11 +151,17 @@ SheetColumns findColumns(const CsvRecord& header)
             take(columns.tests[role], column, name);
             continue;
         }
-        if (isPointsColumn(name))
-            throw Error(QStringLiteral("kolumna \"%1\" już jest w arkuszu: ten arkusz był już "
-                                       "liczony; usuń kolumny punktów, by policzyć go "
-                                       "ponownie")
-                            .arg(name));
+        if (const int test = pointsTestOf(name); test >= 0) {
+            // Scored before: re-scoring after a correction replaces these points.
+            if (column > 0 && columns.tests[test] == column - 1) {
+                take(columns.points[test], column, name);
+                continue;
+            }
+            throw Error(QStringLiteral("kolumna punktów \"%1\" nie stoi zaraz po kolumnie wyniku "
+                                       "\"%2\", więc nie można policzyć jej na nowo; usuń ją "
+                                       "albo przenieś za kolumnę wyniku")
+                            .arg(name, names[test]));
+        }
         SimilarColumn similar { column, {} };
         for (int test = 0; test < names.size(); ++test) {
             if (resembles(name, names[test]))

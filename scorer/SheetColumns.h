@@ -30,6 +30,9 @@ struct SheetColumns
     // Positions in the header; -1 for a column the sheet does not have.
     int age = -1;
     std::array<int, 6> tests { -1, -1, -1, -1, -1, -1 }; // by test index
+    // Points columns of an earlier scoring ("Krzyżowy pkt" right after "Krzyżowy"), by test
+    // index: the scorer writes its own in their place.
+    std::array<int, 6> points { -1, -1, -1, -1, -1, -1 };
     QList<SimilarColumn> similar;
 
     int testCount() const;
@@ -39,8 +42,9 @@ struct SheetColumns
 // calculator's list; a unit or remark in brackets after the name is allowed ("Reakcja prosta
 // (s)"). Notes every other column whose name resembles a test's: the same letters ("Orientacja
 // postrzeganie"), the start of a test's name ("Podzielność"), a test's name with more around it
-// ("Krzyżowy czas"), or a test's name with one or two letters wrong ("Krzyzowi"). Raises Error
-// when a column comes twice or a points column is there already (the sheet was scored before).
+// ("Krzyżowy czas"), or a test's name with one or two letters wrong ("Krzyzowi"). A points column
+// right after its test's result column is taken for the points of an earlier scoring. Raises
+// Error when a column comes twice, or a points column stands anywhere else.
 SheetColumns findColumns(const CsvRecord& header);
 
 // How many of the header's fields name a column the scorer reads; never raises.

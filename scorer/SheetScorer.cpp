@@ -7,6 +7,7 @@
 #include "NormScorer.h"
 #include "NormTable.h"
 #include "SheetColumns.h"
+#include "SheetSource.h"
 
 #include <algorithm>
 #include <array>
@@ -15,10 +16,6 @@
 
 namespace {
 
-const QByteArray ByteOrderMark("\xEF\xBB\xBF");
-// Workbooks: .xlsx and .ods are zip archives, .xls a compound document of the old Office.
-const QByteArray ZipSignature("PK\x03\x04");
-const QByteArray CompoundDocumentSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 const QString PointsSuffix = QStringLiteral(" pkt");
 constexpr int OldestAge = 120;
 // The header may have title rows above it; it is looked for among this many first rows.
@@ -28,18 +25,6 @@ constexpr float LongestReaction = 10;
 
 constexpr std::array<int, 3> AgeGroups { AgeGroup12, AgeGroup14, AgeGroup16 };
 constexpr std::array<QChar, 3> Separators { u';', u',', u'\t' };
-
-void refuseWorkbook(const QByteArray& input)
-{
-    const QString advice
-        = QStringLiteral("otwórz go w arkuszu kalkulacyjnym i zapisz jako CSV (Zapisz jako, typ "
-                         "CSV), a ten plik CSV podaj tutaj");
-    if (input.startsWith(ZipSignature))
-        throw Error(QStringLiteral("to skoroszyt (.xlsx lub .ods), a nie plik CSV; ") + advice);
-    if (input.startsWith(CompoundDocumentSignature))
-        throw Error(
-            QStringLiteral("to skoroszyt starego Excela (.xls), a nie plik CSV; ") + advice);
-}
 
 // A first line "sep=;" (Excel writes and honours it) names the separator; that line stays in
 // the sheet, so that Excel reads the scored sheet right too, and is not a row of it.
@@ -93,20 +78,18 @@ HeaderGuess headerIn(const QList<CsvRecord>& head, int firstRow)
     return HeaderGuess { firstRow, false, 0, 0 };
 }
 
-struct Layout
-{
-    QChar separator;
-    int firstRow = 0; // 1 after a "sep=" line
-    int headerRow = 0;
-};
+} // namespace
 
-// The separator is the declared one, or else the one under which the header shows best; ';'
-// where they show alike.
-Layout layoutOf(const QString& text)
+int findHeaderRow(const QList<CsvRecord>& records, int firstRow)
+{
+    return headerIn(records.mid(0, firstRow + HeaderSearchRows), firstRow).row;
+}
+
+SheetLayout csvLayoutOf(const QString& text)
 {
     const std::optional<QChar> declared = declaredSeparator(text);
     const int firstRow = declared ? 1 : 0;
-    Layout best { declared.value_or(Separators.front()), firstRow, firstRow };
+    SheetLayout best { declared.value_or(Separators.front()), firstRow, firstRow };
     std::optional<HeaderGuess> bestGuess;
     for (const QChar separator : Separators) {
         if (declared && separator != *declared)
@@ -120,6 +103,8 @@ Layout layoutOf(const QString& text)
     }
     return best;
 }
+
+namespace {
 
 // An age in whole years (1 to 120) or the caption of an age group, as the calculator shows it.
 std::optional<int> ageGroupOf(const QString& cell)
@@ -199,7 +184,7 @@ QString quotedNames(const QList<int>& tests, const QString& conjunction)
 class SheetScoring
 {
 public:
-    SheetScoring(const CsvTable& table, const Layout& layout)
+    SheetScoring(const CsvTable& table, const SheetLayout& layout)
         : m_table(table)
         , m_layout(layout)
         , m_header(table.records[layout.headerRow])
@@ -223,41 +208,62 @@ public:
             throw Error(message);
         }
         for (const SimilarColumn& similar : m_columns.similar)
-            m_warnings << QStringLiteral("wiersz %1, kolumna \"%2\": to nie jest nazwa testu, "
-                                         "więc kolumna nie jest liczona; czy chodzi o %3?")
-                              .arg(rowNumber(layout.headerRow))
-                              .arg(nameOf(similar.column),
-                                  quotedNames(similar.tests, QStringLiteral(" albo ")));
+            m_out.warnings << QStringLiteral("wiersz %1, kolumna \"%2\": to nie jest nazwa testu, "
+                                             "więc kolumna nie jest liczona; czy chodzi o %3?")
+                                  .arg(rowNumber(layout.headerRow))
+                                  .arg(nameOf(similar.column),
+                                      quotedNames(similar.tests, QStringLiteral(" albo ")));
+        placeColumns();
     }
 
-    CsvTable scored()
+    ScoredTable scored()
     {
-        CsvTable out = m_table;
-        CsvRecord header;
-        for (qsizetype column = 0; column < m_header.size(); ++column) {
-            header << m_header[column];
-            if (testAt(column) >= 0)
-                header << CsvField { withoutRemark(m_header[column].text).trimmed() + PointsSuffix,
-                    m_header[column].quoted };
-        }
-        out.records[m_layout.headerRow] = header;
+        m_out.table = m_table;
+        m_out.layout = m_layout;
+        m_out.points = QList<TestPoints>(m_table.records.size());
+        CsvRecord header = withPoints(m_header, [&](int column) {
+            return CsvField { withoutRemark(m_header[column].text).trimmed() + PointsSuffix,
+                m_header[column].quoted };
+        });
+        m_out.table.records[m_layout.headerRow] = header;
         for (qsizetype row = m_layout.headerRow + 1; row < m_table.records.size(); ++row)
-            out.records[row] = scoredRecord(int(row));
-        return out;
+            m_out.table.records[row] = scoredRecord(int(row));
+        return std::move(m_out);
     }
-
-    const QStringList& refusals() const { return m_refusals; }
-    int refusedRows() const { return m_refusedRows; }
-    const QStringList& warnings() const { return m_warnings; }
 
 private:
     int testAt(qsizetype column) const
     {
-        for (int test = 0; test < int(m_columns.tests.size()); ++test) {
+        for (int test = 0; test < TestCount; ++test) {
             if (m_columns.tests[test] == column)
                 return test;
         }
         return -1;
+    }
+
+    bool isOldPoints(qsizetype column) const
+    {
+        return std::find(m_columns.points.begin(), m_columns.points.end(), column)
+            != m_columns.points.end();
+    }
+
+    // Where every input column lands in the scored table.
+    void placeColumns()
+    {
+        for (int column = 0; column < m_header.size(); ++column) {
+            if (isOldPoints(column)) {
+                m_outColumns << -1;
+                continue;
+            }
+            m_outColumns << int(m_out.sourceColumns.size());
+            m_out.sourceColumns << column;
+            if (const int test = testAt(column); test >= 0) {
+                m_out.resultColumns[test] = m_outColumns.last();
+                m_out.pointsColumns[test] = int(m_out.sourceColumns.size());
+                m_out.sourceColumns << -1;
+            }
+        }
+        m_out.ageColumn = m_outColumns[m_columns.age];
     }
 
     // Rows as a spreadsheet numbers them: a "sep=" line is not one.
@@ -278,17 +284,21 @@ private:
         }
         const std::optional<int> ageGroup = rowAgeGroup(row, record);
         return withPoints(record, [&](int column) {
-            const std::optional<int> points
-                = score(row, testAt(column), record[column].text, ageGroup);
+            const int test = testAt(column);
+            const std::optional<int> points = score(row, test, record[column].text, ageGroup);
+            m_out.points[row][test] = points;
             return CsvField { points ? QString::number(*points) : QString(), false };
         });
     }
 
     // The record with a points field after each result column it reaches.
+    // The points of an earlier scoring are left out: the new ones take their place.
     template <typename Points> CsvRecord withPoints(const CsvRecord& record, Points points) const
     {
         CsvRecord out;
         for (int column = 0; column < record.size(); ++column) {
+            if (isOldPoints(column))
+                continue;
             out << record[column];
             if (testAt(column) >= 0)
                 out << points(column);
@@ -306,8 +316,8 @@ private:
         // "0,287" unquoted in a comma-separated sheet is two fields.
         if (fields > m_header.size() && m_layout.separator == u',')
             message += QStringLiteral(" – może przecinek dziesiętny bez cudzysłowu?");
-        m_refusals << message;
-        ++m_refusedRows;
+        m_out.refusals << SheetRefusal { row, -1, message };
+        ++m_out.refusedRows;
     }
 
     // The age group of the row; nothing, with a message, if the row has results but no age
@@ -392,49 +402,47 @@ private:
 
     void refuse(int row, int column, const QString& what)
     {
-        m_refusals << QStringLiteral("wiersz %1, kolumna \"%2\": %3")
-                          .arg(rowNumber(row))
-                          .arg(nameOf(column), what);
+        m_out.refusals << SheetRefusal { row, m_outColumns[column],
+            QStringLiteral("wiersz %1, kolumna \"%2\": %3")
+                .arg(rowNumber(row))
+                .arg(nameOf(column), what) };
     }
 
     const CsvTable& m_table;
-    const Layout m_layout;
+    const SheetLayout m_layout;
     const CsvRecord& m_header;
     const SheetColumns m_columns;
     NormScorer m_scorer;
-    QStringList m_refusals;
-    int m_refusedRows = 0;
-    QStringList m_warnings;
+    // By input column: its column in the scored table, -1 for old points.
+    QList<int> m_outColumns;
+    ScoredTable m_out;
 };
 
 } // namespace
 
-ScoredSheet scoreSheet(const QByteArray& input)
+QStringList ScoredTable::refusalMessages() const
 {
-    refuseWorkbook(input);
-    // decodeAnsiText ends a text at a zero byte; here that would drop the rest of the sheet.
-    if (input.contains('\0'))
-        throw Error(QStringLiteral("plik zawiera bajty zerowe, więc nie jest tekstem CSV (może "
-                                   "to UTF-16?); zapisz arkusz jako CSV w UTF-8"));
-    const AnsiEncoding encoding = ansiEncodingOf(input);
-    const bool byteOrderMark = encoding == AnsiEncoding::Utf8 && input.startsWith(ByteOrderMark);
-    const QString text = decodeAnsiText(input);
-    if (text.trimmed().isEmpty())
-        throw Error(QStringLiteral("arkusz jest pusty"));
+    QStringList messages;
+    for (const SheetRefusal& refusal : refusals)
+        messages << refusal.message;
+    return messages;
+}
 
-    const Layout layout = layoutOf(text);
-    const CsvTable table = readCsv(text, layout.separator);
+ScoredTable scoreTable(const CsvTable& table, const SheetLayout& layout)
+{
     if (layout.headerRow >= table.records.size())
         throw Error(QStringLiteral("arkusz jest pusty"));
-    SheetScoring scoring(table, layout);
-    const CsvTable scored = scoring.scored();
+    return SheetScoring(table, layout).scored();
+}
 
+ScoredSheet scoreSheet(const QByteArray& input, int sheetIndex)
+{
+    const SheetSource source = readSheetSource(input, sheetIndex);
+    const ScoredTable scored = scoreTable(source.table, source.layout);
     ScoredSheet result;
-    if (byteOrderMark)
-        result.bytes = ByteOrderMark;
-    result.bytes += encodeAnsiText(writeCsv(scored, layout.separator), encoding);
-    result.refusals = scoring.refusals();
-    result.refusedRows = scoring.refusedRows();
-    result.warnings = scoring.warnings();
+    result.bytes = scoredCsv(source, scored);
+    result.refusals = scored.refusalMessages();
+    result.refusedRows = scored.refusedRows;
+    result.warnings = scored.warnings;
     return result;
 }

@@ -1,32 +1,96 @@
 #pragma once
 
-#include <QByteArray>
-#include <QStringList>
+#include "CsvTable.h"
 
-// Scores a whole results sheet, as a spreadsheet exports it, with the calculator's norms:
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// Scores a whole results sheet with the calculator's norms:
 //
-//   bytes -> text (UTF-8 with or without BOM, or Windows-1250) -> separator (a first line
-//   "sep=;", or the one under which the header shows) -> table -> header row (title rows may
-//   stand above it) -> age group and raw results of every row -> NormScorer -> points columns
-//   -> table -> bytes in the input's encoding, separator and line ends
+//   CSV bytes -> text (UTF-8 with or without BOM, or Windows-1250) -> separator (a first line
+//   "sep=;", or the one under which the header shows) -> table
+//   workbook bytes (.ods, .xlsx) -> one sheet's cells by value -> table
+//   table -> header row (title rows may stand above it) -> age group and raw results of every
+//   row -> NormScorer -> points columns -> table -> bytes (see SheetSource.h)
 //
 // Every input row and column stays as it was; after each result column comes its points column.
-// No window is needed: a program with one may call it as the command line does.
+// Points columns of an earlier scoring, right after their result columns, are replaced. No
+// window is needed: a program with one calls scoreTable and reads the cells' points from it.
 
-struct ScoredSheet
+// Where a table's header is.
+struct SheetLayout
 {
-    QByteArray bytes;
-    // One message per refused cell ("wiersz 7, kolumna "Krzyżowy": "abc" nie jest liczbą") or
-    // row ("wiersz 7: 4 pola, nagłówek ma 3, ..."); the points of such a cell or row stay empty.
-    // Rows count as a spreadsheet shows them: the first row of the table is 1.
-    QStringList refusals;
+    QChar separator = u';';
+    int firstRow = 0; // 1 after a "sep=" line, which is no row of the sheet
+    int headerRow = 0; // a record of the table
+};
+
+// A refused cell or row, placed in the scored table.
+struct SheetRefusal
+{
+    int record = 0;
+    int column = -1; // -1: the whole row
+    // "wiersz 7, kolumna "Krzyżowy": "abc" nie jest liczbą", "wiersz 7: 4 pola, nagłówek ma 3,
+    // ..."; rows count as a spreadsheet shows them: the first row of the table is 1.
+    QString message;
+};
+
+constexpr int TestCount = 6;
+using TestPoints = std::array<std::optional<int>, TestCount>;
+
+struct ScoredTable
+{
+    // The input table with a points column after each result column.
+    CsvTable table;
+    SheetLayout layout;
+    // Columns of the scored table; -1 where the sheet has no such test.
+    int ageColumn = -1;
+    std::array<int, TestCount> resultColumns { -1, -1, -1, -1, -1, -1 };
+    std::array<int, TestCount> pointsColumns { -1, -1, -1, -1, -1, -1 };
+    // The input column each column of the scored table comes from; -1 for a points column.
+    QList<int> sourceColumns;
+    // The points of every record by test; nothing for the header, the rows above it, and a cell
+    // that is empty or refused.
+    QList<TestPoints> points;
+    QList<SheetRefusal> refusals;
     // How many of the refusals are whole rows.
     int refusedRows = 0;
     // Columns that are not scored because their names only resemble a test's ("wiersz 1, kolumna
     // "Podzielność": ...").
     QStringList warnings;
+
+    QStringList refusalMessages() const;
+    // The row number a spreadsheet shows for a record.
+    int rowNumber(int record) const { return record + 1 - layout.firstRow; }
 };
 
-// Raises Error for a sheet that cannot be scored at all: a workbook rather than a text, not a
-// text, not a table, or without an age column or any result column.
-ScoredSheet scoreSheet(const QByteArray& input);
+// Scores a table whose header is where the layout says. Raises Error for a header without an age
+// column or any result column, with a column twice, or with a points column out of place.
+ScoredTable scoreTable(const CsvTable& table, const SheetLayout& layout);
+
+// Where the header of a table read with `separator` is: the first of its first rows that names
+// the age and a result column, else the first that names any column the scorer reads, else the
+// first row.
+int findHeaderRow(const QList<CsvRecord>& records, int firstRow = 0);
+
+// How a sheet's CSV text is laid out: the declared separator or the one under which the header
+// shows best (';' where they show alike), and the header row. Raises Error for a "sep=" line of
+// a separator not read.
+SheetLayout csvLayoutOf(const QString& text);
+
+struct ScoredSheet
+{
+    QByteArray bytes;
+    QStringList refusals;
+    int refusedRows = 0;
+    QStringList warnings;
+};
+
+// Scores a sheet given as a file's bytes: CSV, or the sheet at sheetIndex (the first by default)
+// of an .ods or .xlsx workbook, written as CSV (see SheetSource.h). Raises Error for a sheet that
+// cannot be scored at all: not a text or workbook, not a table, or without an age column or any
+// result column.
+ScoredSheet scoreSheet(const QByteArray& input, int sheetIndex = 0);

@@ -82,7 +82,7 @@ say "installed with apt: $(dpkg-query -W -f='${Package} ${Version} ${Status}' ka
 [ "$(command -v kamt)" = /usr/bin/kamt ] || fail "kamt is not on the PATH"
 [ "$(readlink /usr/bin/kamt-punkty)" = ../lib/kamt/kamt-punkty ] ||
     fail "/usr/bin/kamt-punkty is no link to the kit's"
-for program in Start KAMT_Odruch NormyKAMT kamt-punkty; do
+for program in Start KAMT_Odruch NormyKAMT kamt-punkty ArkuszKAMT; do
     file -L "/usr/lib/kamt/$program" | grep -q 'ELF.*executable' ||
         fail "/usr/lib/kamt/$program is no program"
 done
@@ -105,6 +105,12 @@ desktop=/usr/share/applications/kamt.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
 grep -qx 'Exec=/usr/bin/kamt' "$desktop" || fail "$desktop: $(grep ^Exec= "$desktop")"
 grep -qx 'Path=/usr/lib/kamt' "$desktop" || fail "$desktop: $(grep ^Path= "$desktop")"
+sheet_desktop=/usr/share/applications/arkuszkamt.desktop
+desktop-file-validate "$sheet_desktop" || fail "desktop-file-validate $sheet_desktop"
+grep -qx 'Name=Punkty klasy' "$sheet_desktop" || fail "$sheet_desktop: $(grep ^Name= "$sheet_desktop")"
+grep -qx 'Exec=/usr/lib/kamt/ArkuszKAMT %f' "$sheet_desktop" ||
+    fail "$sheet_desktop: $(grep ^Exec= "$sheet_desktop")"
+grep -qx 'StartupWMClass=ArkuszKAMT' "$sheet_desktop" || fail "$sheet_desktop has no window class"
 # The project has no web page yet: from AppStream 1.0.2 on the validator warns that the metadata
 # names none (url-homepage-missing), which is let pass as a note; older validators know no such
 # check and refuse to hear of it. Anything else it warns of fails.
@@ -123,8 +129,13 @@ done <"$work/contents"
 scored=$(printf 'Imię;Wiek;Krzyżowy\nNowak;12;96\n' | (cd / && kamt-punkty)) ||
     fail "kamt-punkty failed"
 [ "$(echo "$scored" | sed -n 2p)" = 'Nowak;12;96;5' ] || fail "kamt-punkty scored: $scored"
+# A workbook, read by the installed scorer (through the package's libzip).
+workbook=$PWD/tests/data/workbooks/libreoffice.ods
+scored=$(cd / && kamt-punkty "$workbook") ||
+    fail "kamt-punkty failed on a workbook"
+echo "$scored" | grep -q '^Lis Piotr;14;0,25;3;;;101;0;47;6;' || fail "kamt-punkty scored: $scored"
 say "files: kamt and kamt-punkty on the PATH, kit in /usr/lib/kamt, dane.txt -> /etc/kamt (conffile)," \
-    "Film -> /var/lib/kamt/Film, desktop entry and metainfo valid, no build paths"
+    "Film -> /var/lib/kamt/Film, desktop entries and metainfo valid, no build paths"
 
 # The installed programs on a private X server, with no window manager.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -197,6 +208,20 @@ kill "$pid"
 unset 'pids[-1]'
 say "launcher button: /usr/lib/kamt/KAMT_Odruch shows its main menu, a trial run starts" \
     "($work/odruch-menu.png)"
+
+# ArkuszKAMT, started as its desktop entry starts it, opens the workbook named on its command
+# line: one window "Punkty klasy" (an error would add a box of that title).
+(cd /usr/lib/kamt && exec /usr/lib/kamt/ArkuszKAMT "$workbook") &
+pids+=($!)
+window "Punkty klasy" >/dev/null || fail "ArkuszKAMT showed no window"
+sleep 1
+[ "$(xwininfo -root -tree | grep -cF '"Punkty klasy": ("')" = 1 ] ||
+    fail "ArkuszKAMT reported an error for the fixture workbook"
+import -window root "$work/arkusz.png"
+kill "${pids[-1]}"
+unset 'pids[-1]'
+say "ArkuszKAMT: the window 'Punkty klasy' shows the workbook named on its command line" \
+    "($work/arkusz.png)"
 
 # An examiner's change of /etc/kamt/dane.txt reaches the program: without the trial's label
 # the run stops with the error box (its caption is the program's name).

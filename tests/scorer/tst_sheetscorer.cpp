@@ -2,6 +2,7 @@
 #include "NormScorer.h"
 #include "NormTable.h"
 #include "SheetScorer.h"
+#include "SheetSource.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -255,15 +256,24 @@ private slots:
             << lines({ "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "Wiek;Krzyżowy", "12;96" })
             << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
                "grupą wiekową";
-        QTest::newRow("xlsx or ods workbook")
+        // A build without the workbook reader (Windows, for now) refuses every workbook.
+        const QString saveAsCsv = QStringLiteral("otwórz go w arkuszu kalkulacyjnym i zapisz jako "
+                                                 "CSV (Zapisz jako, typ CSV), a ten plik CSV podaj "
+                                                 "tutaj");
+        QTest::newRow("the head of a zip, read as a workbook")
             << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18)
-            << "to skoroszyt (.xlsx lub .ods), a nie plik CSV; otwórz go w arkuszu kalkulacyjnym "
-               "i zapisz jako CSV (Zapisz jako, typ CSV), a ten plik CSV podaj tutaj";
+            << (workbooksSupported()
+                       ? QStringLiteral("skoroszyt jest niekompletny: archiwum zip jest urwane "
+                                        "(może kopiowanie pliku nie zostało dokończone)")
+                       : "to skoroszyt (.xlsx lub .ods), a nie plik CSV; " + saveAsCsv);
         QTest::newRow("old xls workbook")
             << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)
-            << "to skoroszyt starego Excela (.xls), a nie plik CSV; otwórz go w arkuszu "
-               "kalkulacyjnym i zapisz jako CSV (Zapisz jako, typ CSV), a ten plik CSV podaj "
-               "tutaj";
+            << (workbooksSupported()
+                       ? QStringLiteral("to skoroszyt starego Excela (.xls), którego ten program "
+                                        "nie czyta; otwórz go w arkuszu kalkulacyjnym i zapisz "
+                                        "jako .xlsx, .ods lub CSV (Zapisz jako), a ten plik "
+                                        "podaj tutaj")
+                       : "to skoroszyt starego Excela (.xls), a nie plik CSV; " + saveAsCsv);
         QTest::newRow("sep= of a separator not read")
             << lines({ "sep=|", "Wiek|Krzyżowy", "12|96" })
             << "pierwszy wiersz \"sep=|\" wybiera separator \"|\"; kamt-punkty czyta tylko "
@@ -272,10 +282,15 @@ private slots:
         QTest::newRow("a column twice")
             << lines({ "Wiek;Krzyżowy;krzyzowy", "12;96;96" })
             << "kolumna \"krzyzowy\" występuje dwa razy (kolumny 2 i 3)";
-        QTest::newRow("scored before")
-            << lines({ "Wiek;Krzyżowy;Krzyżowy pkt", "12;96;5" })
-            << "kolumna \"Krzyżowy pkt\" już jest w arkuszu: ten arkusz był już liczony; usuń "
-               "kolumny punktów, by policzyć go ponownie";
+        QTest::newRow("points column before its result column")
+            << lines({ "Wiek;Krzyżowy pkt;Krzyżowy", "12;5;96" })
+            << "kolumna punktów \"Krzyżowy pkt\" nie stoi zaraz po kolumnie wyniku \"Krzyżowy\", "
+               "więc nie można policzyć jej na nowo; usuń ją albo przenieś za kolumnę wyniku";
+        QTest::newRow("points column of another test")
+            << lines({ "Wiek;Krzyżowy;Piórkowski pkt", "12;96;5" })
+            << "kolumna punktów \"Piórkowski pkt\" nie stoi zaraz po kolumnie wyniku "
+               "\"Piórkowski\", więc nie można policzyć jej na nowo; usuń ją albo przenieś za "
+               "kolumnę wyniku";
         QTest::newRow("quote never closed")
             << lines({ "Wiek;Krzyżowy", "12;\"96" })
             << "linia 3: cudzysłów otwarty w linii 2 nie jest zamknięty";
@@ -358,18 +373,34 @@ private slots:
         QCOMPARE(sheet.refusals, QStringList());
     }
 
-    // A points column keeps the unit of its result column out of its name; found again, the
-    // sheet was scored before.
-    void pointsColumnWithAUnitIsScoredBefore()
+    // A sheet scored before, its results corrected since, is scored again: its points columns
+    // are replaced, never doubled, and nothing else changes.
+    void scoredBeforeIsScoredAgain_data()
     {
-        try {
-            scoreSheet("Wiek;Reakcja prosta (s);Reakcja prosta (s) pkt\r\n12;0,25;4\r\n");
-            QFAIL("no error");
-        } catch (const Error& error) {
-            QCOMPARE(error.message(),
-                QStringLiteral("kolumna \"Reakcja prosta (s) pkt\" już jest w arkuszu: ten arkusz "
-                               "był już liczony; usuń kolumny punktów, by policzyć go ponownie"));
-        }
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+
+        QTest::newRow("a result corrected since")
+            << lines({ "Imię;Wiek;Krzyżowy;Krzyżowy pkt;Uwagi", "Nowak;12;96;1;x", "Lis;12;;4;" })
+            << lines({ "Imię;Wiek;Krzyżowy;Krzyżowy pkt;Uwagi", "Nowak;12;96;5;x", "Lis;12;;;" });
+        QTest::newRow("a unit in the result's name, none in the points'")
+            << lines({ "Wiek;Reakcja prosta (s);Reakcja prosta (s) pkt", "12;0,25;1" })
+            << lines({ "Wiek;Reakcja prosta (s);Reakcja prosta pkt", "12;0,25;4" });
+        QTest::newRow("one test scored before, another not")
+            << lines({ "Wiek;Krzyżowy;krzyzowy PKT;Piórkowski", "12;96;;76" })
+            << lines({ "Wiek;Krzyżowy;Krzyżowy pkt;Piórkowski;Piórkowski pkt", "12;96;5;76;5" });
+        QTest::newRow("a row out of line keeps its fields, the old points gone")
+            << lines({ "Wiek;Krzyżowy;Krzyżowy pkt", "12;96;5;x" })
+            << lines({ "Wiek;Krzyżowy;Krzyżowy pkt", "12;96;;x" });
+    }
+    void scoredBeforeIsScoredAgain()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        const ScoredSheet sheet = scoreSheet(input);
+        QCOMPARE(sheet.bytes, output);
+        // Scoring it once more changes nothing.
+        QCOMPARE(scoreSheet(sheet.bytes).bytes, output);
     }
 
     // Every threshold of all eighteen norm rows, and the numbers just beside it, scored through

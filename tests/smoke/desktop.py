@@ -77,11 +77,12 @@ def display_name(platform):
     return "xwayland" if os.environ.get("WAYLAND_DISPLAY") else "x11"
 
 
-def start(path, env, cwd=None):
-    """Starts a program; what it prints goes to a log beside the screenshots, shown on failure."""
+def start(path, env, cwd=None, args=()):
+    """Starts a program (with its command line's arguments); what it prints goes to a log beside
+    the screenshots, shown on failure."""
     log = output_path(os.path.basename(path) + ".log")
     with open(log, "wb") as out:
-        process = subprocess.Popen([path], env=env, cwd=cwd or os.path.dirname(path),
+        process = subprocess.Popen([path, *args], env=env, cwd=cwd or os.path.dirname(path),
                                    stdout=out, stderr=subprocess.STDOUT)
     _started.append(process)
     _logs.append(log)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "SheetScorer.h"
+#include "SheetSource.h"
+#include "WorkbookCell.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+// A class's sheet scored, as the window shows it: the pupils' rows below the header, each
+// result column followed by its points, a total per pupil, the refused cells, a summary per test,
+// and the sheet "Punkty" that saving adds to a workbook. Needs no window.
+//
+//   file bytes -> SheetSource (CSV or a workbook's sheet) -> scoreTable -> rows and columns shown
+
+struct TestSummary
+{
+    int test = 0;
+    QString name;
+    // How many pupils got 0, 1, ... 6 points.
+    std::array<int, 7> counts {};
+    int scored = 0;
+    std::optional<double> mean;
+};
+
+class ClassSheet
+{
+public:
+    // Reads and scores the sheet at sheetIndex of a file's bytes. Raises Error for a file or
+    // sheet that cannot be read or scored.
+    static ClassSheet load(const QByteArray& bytes, int sheetIndex = 0);
+
+    const SheetSource& source() const { return m_source; }
+    const ScoredTable& scored() const { return m_scored; }
+    bool isWorkbook() const { return m_source.format == SheetSource::Format::Workbook; }
+
+    // The rows shown: every record below the header that is not blank.
+    int rowCount() const { return int(m_records.size()); }
+    // The scored table's columns, then the total.
+    int columnCount() const { return int(m_scored.sourceColumns.size()) + 1; }
+    int totalColumn() const { return columnCount() - 1; }
+    bool isPointsColumn(int column) const;
+
+    QString headerText(int column) const;
+    // The row number the spreadsheet shows.
+    int rowNumber(int row) const;
+    // A cell as it is shown; a number of the workbook with the given decimal separator.
+    QString cellText(int row, int column, QChar decimal) const;
+    bool isNumberCell(int row, int column) const;
+    // The message of a refused cell, or of its refused row; empty for a cell not refused.
+    QString refusalAt(int row, int column) const;
+    // Every refusal, in the order of the rows.
+    QStringList refusalMessages() const { return m_scored.refusalMessages(); }
+    // Where each refusal is shown: its row, and its column (0 for a whole row); -1 for a
+    // refusal in a row that is not shown.
+    QList<std::pair<int, int>> refusalPlaces() const;
+    const QStringList& warnings() const { return m_scored.warnings; }
+
+    // The sum of a pupil's points; nothing for a pupil without any.
+    std::optional<int> total(int row) const;
+    // A summary of every test the sheet has, in the calculator's order.
+    QList<TestSummary> summary() const;
+
+    // The sheet saving adds to a workbook: a header (the name column, the age, each result and
+    // its points, "Razem"), then a row per pupil. Numbers are cells of numbers, with a '.' point.
+    QList<QList<WorkbookCell>> pointsSheet() const;
+    // The scored sheet as kamt-punkty writes it.
+    QByteArray scoredCsv() const;
+
+private:
+    int nameColumn() const; // a column of the scored table, or -1
+    int recordOf(int row) const { return m_records[row]; }
+    WorkbookCell workbookCell(int record, int column) const;
+
+    SheetSource m_source;
+    ScoredTable m_scored;
+    QList<int> m_records;
+};

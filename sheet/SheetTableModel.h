@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ClassSheet.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <functional>
+
+// The scored sheet for a table view: the pupils' rows numbered as the spreadsheet numbers them,
+// the points after each result and a total. A refused cell is marked three ways, so that no one
+// depends on colour alone: a red background, a warning icon, and "odrzucona" in its accessible
+// text; its message is its tooltip and its accessible description.
+class SheetTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // decimalSeparator is asked whenever a number is shown; the program passes the user's.
+    explicit SheetTableModel(std::function<QChar()> decimalSeparator, QObject* parent = nullptr);
+
+    void setSheet(const ClassSheet* sheet);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QString accessibleText(int row, int column) const;
+
+    std::function<QChar()> m_decimalSeparator;
+    const ClassSheet* m_sheet = nullptr;
+    QIcon m_refusedIcon;
+};

@@ -1,0 +1,16 @@
+#include "NumberFormat.h"
+#include "SheetWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    SheetWindow window(decimalSeparator);
+    window.show();
+    // A sheet named on the command line, as a file manager or a drop on the program passes it.
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 1)
+        window.openFile(arguments[1]);
+    return app.exec();
+}

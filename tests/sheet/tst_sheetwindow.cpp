@@ -1,0 +1,497 @@
+#include "FloatConvert.h"
+#include "NormScorer.h"
+#include "NormTable.h"
+#include "NumberFormat.h"
+#include "SheetWindow.h"
+#include "WorkbookReader.h"
+#include "ZipFixture.h"
+
+#include "SheetScorer.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QString fixturePath(const QString& name)
+{
+    return QStringLiteral(KAMT_WORKBOOK_FIXTURES "/") + name;
+}
+
+// Closes every message box that opens while `action` runs, and gives back their texts.
+struct BoxSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+template <typename Action> QList<BoxSeen> boxesDuring(Action action)
+{
+    QList<BoxSeen> boxes;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << BoxSeen { box->windowTitle(), box->text(), box->icon() };
+            box->accept();
+        }
+    });
+    timer.start(10);
+    action();
+    return boxes;
+}
+
+QString cell(const SheetWindow& window, int row, int column, int role = Qt::DisplayRole)
+{
+    const QAbstractItemModel* model = window.table->model();
+    return model->data(model->index(row, column), role).toString();
+}
+
+QString header(const SheetWindow& window, int column)
+{
+    return window.table->model()
+        ->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+        .toString();
+}
+
+int ageGroupOf(const QString& age)
+{
+    if (age == ageGroupCaption(AgeGroup14))
+        return AgeGroup14;
+    const int years = age.toInt();
+    return years <= 12 ? AgeGroup12 : years <= 15 ? AgeGroup14 : AgeGroup16;
+}
+
+} // namespace
+
+class TestSheetWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_window = std::make_unique<SheetWindow>(decimalSeparator); }
+    void cleanup() { m_window.reset(); }
+
+    void title()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Punkty klasy"));
+        QVERIFY(m_window->table->isHidden());
+        QVERIFY(!m_window->hintLabel->isHidden());
+    }
+
+    // Every points cell the window shows is the calculator's for the number the workbook stores
+    // (read here by the reader alone), and each pupil's total is the sum of them.
+    void showsTheCalculatorsPoints_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("pupils");
+        QTest::newRow("LibreOffice .ods") << "libreoffice.ods" << 3;
+        QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx" << 3;
+        QTest::newRow("Excel .xlsx") << "excel.xlsx" << 4;
+    }
+    void showsTheCalculatorsPoints()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, pupils);
+        QVERIFY(boxesDuring([&] { QVERIFY(m_window->openFile(fixturePath(file))); }).isEmpty());
+        QVERIFY(!m_window->table->isHidden());
+        const QAbstractItemModel* model = m_window->table->model();
+        QCOMPARE(model->rowCount(), pupils);
+
+        QFile workbookFile(fixturePath(file));
+        QVERIFY(workbookFile.open(QIODevice::ReadOnly));
+        const SheetTable cells = readWorkbook(workbookFile.readAll()).table;
+        const QStringList tests = testNames();
+        const int totalColumn = model->columnCount() - 1;
+        QCOMPARE(header(*m_window, totalColumn), QStringLiteral("Razem"));
+        // Shown a word a line, read as one.
+        QCOMPARE(model->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Reakcja\nprosta\npkt"));
+        QCOMPARE(header(*m_window, 3), QStringLiteral("Reakcja prosta pkt"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Nazwisko\ni imię"));
+        int checked = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const int sheetRow = model->headerData(row, Qt::Vertical).toInt() - 1;
+            const QString age = cells.rows[sheetRow][1].value;
+            int total = 0;
+            bool anyPoints = false;
+            for (int column = 0; column < totalColumn; ++column) {
+                const int test = int(tests.indexOf(header(*m_window, column)));
+                if (test < 0)
+                    continue;
+                QCOMPARE(header(*m_window, column + 1), tests[test] + QStringLiteral(" pkt"));
+                const QString points = cell(*m_window, row, column + 1);
+                const WorkbookCell& result = cells.rows[sheetRow][column / 2 + 1];
+                if (!result.isNumber() || age.isEmpty()) {
+                    QCOMPARE(points, QString());
+                    continue;
+                }
+                // The result is shown as stored, with the user's decimal separator.
+                QCOMPARE(cell(*m_window, row, column),
+                    QString(result.value).replace(u'.', decimalSeparator()));
+                const float stored = tryStrToFloat(result.value, u'.').value();
+                const int expected = NormScorer().ScoreResult(ageGroupOf(age), test, stored);
+                QCOMPARE(points, QString::number(expected));
+                total += expected;
+                anyPoints = true;
+                ++checked;
+            }
+            QCOMPARE(
+                cell(*m_window, row, totalColumn), anyPoints ? QString::number(total) : QString());
+        }
+        QVERIFY(checked >= 10);
+    }
+
+    // A refused cell is marked by colour, an icon and its accessible text, with its message as
+    // its tooltip and in the list below the table.
+    void refusedCellsAreMarked()
+    {
+        QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
+        const QString divided
+            = QStringLiteral("wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą");
+        const QString noAge = QStringLiteral(
+            "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone");
+        QCOMPARE(header(*m_window, 8), QStringLiteral("Krzyżowy"));
+        QCOMPARE(cell(*m_window, 2, 8, Qt::ToolTipRole), divided);
+        QCOMPARE(cell(*m_window, 2, 8, Qt::AccessibleDescriptionRole), divided);
+        QCOMPARE(
+            cell(*m_window, 2, 8, Qt::AccessibleTextRole), QStringLiteral("#DIV/0! (odrzucona)"));
+        QCOMPARE(cell(*m_window, 3, 1, Qt::ToolTipRole), noAge);
+        QCOMPARE(cell(*m_window, 3, 1, Qt::AccessibleTextRole), QStringLiteral("odrzucona"));
+        const QAbstractItemModel* model = m_window->table->model();
+        for (const auto& [row, column] : QList<std::pair<int, int>> { { 2, 8 }, { 3, 1 } }) {
+            QVERIFY(model->data(model->index(row, column), Qt::DecorationRole).isValid());
+            QVERIFY(model->data(model->index(row, column), Qt::BackgroundRole).isValid());
+        }
+        // A cell that is scored has none of the marks.
+        QCOMPARE(cell(*m_window, 2, 7, Qt::ToolTipRole), QString());
+        QCOMPARE(cell(*m_window, 2, 6, Qt::AccessibleTextRole), QStringLiteral("88"));
+        QVERIFY(!model->data(model->index(2, 6), Qt::DecorationRole).isValid());
+        QVERIFY(!model->data(model->index(2, 6), Qt::BackgroundRole).isValid());
+
+        QStringList listed;
+        for (int i = 0; i < m_window->refusalList->count(); ++i)
+            listed << m_window->refusalList->item(i)->text();
+        QCOMPARE(listed, QStringList({ divided, noAge }));
+        QCOMPARE(m_window->refusalLabel->text(), QStringLiteral("Komórki nieliczone (2)"));
+
+        // Chosen in the list (Enter), a refusal's cell is selected in the table; only moving
+        // through the list does not move the table.
+        m_window->refusalList->setCurrentRow(1);
+        QVERIFY(!m_window->table->currentIndex().isValid());
+        for (const auto& [item, row, column] :
+            QList<std::tuple<int, int, int>> { { 0, 2, 8 }, { 1, 3, 1 } }) {
+            m_window->refusalList->setCurrentRow(item);
+            QTest::keyClick(m_window->refusalList, Qt::Key_Return);
+            QCOMPARE(m_window->table->currentIndex(), model->index(row, column));
+        }
+
+        // A sheet with nothing refused says so and lists nothing.
+        QVERIFY(m_window->openFile(fixturePath("libreoffice.ods")));
+        QCOMPARE(m_window->refusalList->count(), 0);
+        QVERIFY(m_window->refusalList->isHidden());
+        QVERIFY(
+            m_window->refusalLabel->text().contains(QStringLiteral("wszystkie wyniki policzone")));
+    }
+
+    // How many pupils got each number of points, and the mean with the user's decimal separator.
+    void summary()
+    {
+        QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
+        const QTableWidget* summary = m_window->summaryTable;
+        QCOMPARE(summary->rowCount(), 5);
+        QCOMPARE(summary->columnCount(), 9);
+        QCOMPARE(summary->horizontalHeaderItem(1)->text(), QStringLiteral("0 pkt"));
+        QCOMPARE(summary->horizontalHeaderItem(7)->text(), QStringLiteral("6 pkt"));
+        QCOMPARE(summary->horizontalHeaderItem(8)->text(), QStringLiteral("Średnia"));
+        QStringList first;
+        for (int column = 0; column < summary->columnCount(); ++column)
+            first << summary->item(0, column)->text();
+        const QString mean = formatFixed2(4.0 / 3, decimalSeparator());
+        QCOMPARE(first, QStringList({ "Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", mean }));
+        QCOMPARE(summary->item(3, 0)->text(), QStringLiteral("Krzyżowy"));
+        QCOMPARE(summary->item(3, 7)->text(), QStringLiteral("2"));
+        QCOMPARE(summary->item(3, 8)->text(), formatFixed2(6, decimalSeparator()));
+    }
+
+    void meanWithTheSeparatorGiven_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("mean");
+        QTest::newRow("decimal comma") << QChar(u',') << "1,33";
+        QTest::newRow("decimal point") << QChar(u'.') << "1.33";
+    }
+    void meanWithTheSeparatorGiven()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QString, mean);
+        SheetWindow window([separator] { return separator; });
+        QVERIFY(window.openFile(fixturePath("excel.xlsx")));
+        QCOMPARE(window.summaryTable->item(0, 8)->text(), mean);
+        QCOMPARE(cell(window, 0, 2), QStringLiteral("0") + separator + QStringLiteral("336"));
+    }
+
+    // A file that cannot be scored gives one error box in Polish and no table.
+    void badFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password") << fixturePath("haslo.ods")
+                                  << "skoroszyt jest zaszyfrowany (chroniony hasłem); zapisz go "
+                                     "bez hasła.";
+        QTest::newRow("old Excel") << fixturePath("stary.xls")
+                                   << "to skoroszyt starego Excela (.xls), którego ten program "
+                                      "nie czyta; otwórz go w arkuszu kalkulacyjnym i zapisz jako "
+                                      ".xlsx, .ods lub CSV (Zapisz jako), a ten plik podaj tutaj.";
+        QTest::newRow("no such file")
+            << fixturePath("brak.ods") << "brak.ods: nie ma takiego pliku ani folderu.";
+        QTest::newRow("a folder") << QStringLiteral(KAMT_WORKBOOK_FIXTURES)
+                                  << "workbooks: to folder, a nie plik.";
+        // TEXT: a file of that text, written for the case.
+        QTest::newRow("a text that is no results sheet")
+            << "TEXT:zakupy;chleb\r\nmleko;2\r\n"
+            << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
+               "grupą wiekową.";
+        QTest::newRow("a zip of something else")
+            << "ZIP"
+            << "ani .xlsx (nie ma w nim części content.xml ani xl/workbook.xml)";
+    }
+    void badFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        if (file.startsWith(QStringLiteral("TEXT:")) || file == u"ZIP") {
+            const QString path = dir.filePath(QStringLiteral("klasa.ods"));
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write(file == u"ZIP"
+                    ? zipEntries({ { QStringLiteral("notatki.txt"), QByteArray("klasa 5b") } })
+                    : file.mid(5).toUtf8());
+            file = path;
+        }
+        const QList<BoxSeen> boxes = boxesDuring([&] { QVERIFY(!m_window->openFile(file)); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Punkty klasy"));
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QVERIFY2(boxes[0].text.endsWith(message), qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.contains(QDir::toNativeSeparators(file)), qPrintable(boxes[0].text));
+        QVERIFY(m_window->table->isHidden());
+        QCOMPARE(m_window->table->model()->rowCount(), 0);
+        QVERIFY(m_window->summaryTable->isHidden());
+    }
+
+    // A bad file after a good one leaves the good one shown.
+    void badFileKeepsTheSheetShown()
+    {
+        QVERIFY(m_window->openFile(fixturePath("libreoffice.ods")));
+        QCOMPARE(boxesDuring([&] { m_window->openFile(fixturePath("haslo.ods")); }).size(), 1);
+        QCOMPARE(m_window->table->model()->rowCount(), 3);
+        QCOMPARE(m_window->filePath(), fixturePath("libreoffice.ods"));
+    }
+
+    // The user picks a workbook's sheet; one that cannot be scored leaves the one shown.
+    void sheetChoice()
+    {
+        QVERIFY(m_window->openFile(fixturePath("libreoffice.xlsx")));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QComboBox* choice = m_window->sheetChoice;
+        QVERIFY(choice->isVisible());
+        QCOMPARE(choice->count(), 2);
+        QCOMPARE(choice->itemText(1), QStringLiteral("Notatki"));
+        const QList<BoxSeen> boxes = boxesDuring([&] {
+            choice->setCurrentIndex(1);
+            emit choice->activated(1);
+        });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Arkusz „Notatki” pliku ")),
+            qPrintable(boxes[0].text));
+        QCOMPARE(choice->currentIndex(), 0);
+        QCOMPARE(m_window->table->model()->rowCount(), 3);
+
+        // A CSV file has no sheets to choose.
+        QTemporaryDir dir;
+        QFile csv(dir.filePath("klasa.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Imię;Wiek;Krzyżowy\r\nNowak;12;96\r\n");
+        csv.close();
+        QVERIFY(m_window->openFile(csv.fileName()));
+        QVERIFY(!choice->isVisible());
+        QCOMPARE(cell(*m_window, 0, 3), QStringLiteral("5"));
+    }
+
+    // A sheet dropped on the window is opened.
+    void drop()
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(fixturePath("libreoffice.ods")) });
+        QDragEnterEvent enter(
+            QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &drop);
+        QCOMPARE(m_window->filePath(), fixturePath("libreoffice.ods"));
+        QCOMPARE(m_window->table->model()->rowCount(), 3);
+
+        // Text dropped is no file.
+        QMimeData text;
+        text.setText("klasa");
+        QDragEnterEvent refused(
+            QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        refused.setAccepted(false);
+        QApplication::sendEvent(m_window.get(), &refused);
+        QVERIFY(!refused.isAccepted());
+    }
+
+    // "Zapisz" writes a copy beside the original: a workbook with one more sheet "Punkty" that
+    // holds what the window shows, its other sheets as they were; a CSV file as kamt-punkty
+    // writes it. The original stays byte for byte as it was.
+    void save_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("LibreOffice .ods") << "libreoffice.ods";
+        QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx";
+        QTest::newRow("Excel .xlsx") << "excel.xlsx";
+        QTest::newRow("CSV") << "CSV";
+    }
+    void save()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const bool csv = file == u"CSV";
+        QByteArray original;
+        if (csv) {
+            original
+                = "Klasa 5b;;\r\nImię;Wiek;Krzyżowy;Uwagi\r\nNowak;12;96,5;x\r\nLis;14;abc;\r\n";
+        } else {
+            QFile fixture(fixturePath(file));
+            QVERIFY(fixture.open(QIODevice::ReadOnly));
+            original = fixture.readAll();
+        }
+        const QString suffix = csv ? QStringLiteral("csv") : QFileInfo(file).suffix();
+        const QString path = dir.filePath(QStringLiteral("klasa 5b.") + suffix);
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QCOMPARE(copy.write(original), original.size());
+        copy.close();
+
+        QVERIFY(m_window->openFile(path));
+        const QString saved = m_window->suggestedSaveName();
+        QCOMPARE(saved, dir.filePath(QStringLiteral("klasa 5b-punkty.") + suffix));
+        QVERIFY(boxesDuring([&] { QVERIFY(m_window->saveTo(saved)); }).isEmpty());
+        QCOMPARE(m_window->savedLabel->text(),
+            QStringLiteral("Zapisano: ") + QDir::toNativeSeparators(saved));
+
+        QFile originalAfter(path);
+        QVERIFY(originalAfter.open(QIODevice::ReadOnly));
+        QCOMPARE(originalAfter.readAll(), original);
+        QFile savedFile(saved);
+        QVERIFY(savedFile.open(QIODevice::ReadOnly));
+        const QByteArray savedBytes = savedFile.readAll();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        if (csv) {
+            QCOMPARE(savedBytes, scoreSheet(original).bytes);
+            return;
+        }
+
+        const Workbook before = readWorkbook(original);
+        const QStringList names = before.sheetNames;
+        QCOMPARE(readWorkbook(savedBytes).sheetNames, names + QStringList { "Punkty" });
+        for (int index = 0; index < names.size(); ++index)
+            QCOMPARE(readWorkbook(savedBytes, index).table.rows,
+                readWorkbook(original, index).table.rows);
+        const QList<QList<WorkbookCell>> points
+            = readWorkbook(savedBytes, int(names.size())).table.rows;
+        // Each of its columns is one the window shows, cell for cell.
+        const QAbstractItemModel* model = m_window->table->model();
+        QCOMPARE(points.size(), model->rowCount() + 1);
+        for (int column = 0; column < points[0].size(); ++column) {
+            int shownColumn = -1;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (header(*m_window, c) == points[0][column].value)
+                    shownColumn = c;
+            }
+            QVERIFY2(shownColumn >= 0, qPrintable(points[0][column].value));
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const WorkbookCell& saved = points[row + 1].value(column);
+                QString value = saved.value;
+                if (saved.isNumber())
+                    value.replace(u'.', decimalSeparator());
+                QCOMPARE(value, cell(*m_window, row, shownColumn));
+            }
+        }
+        QCOMPARE(points[0].first().value, QStringLiteral("Nazwisko i imię"));
+        QCOMPARE(points[0].last().value, QStringLiteral("Razem"));
+
+        // Saved again over that copy, the sheet is replaced, not added twice.
+        QVERIFY(m_window->saveTo(saved));
+        QFile again(saved);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(readWorkbook(again.readAll()).sheetNames, names + QStringList { "Punkty" });
+    }
+
+    // A write that fails (the file size limit stands in for a full disk) is an error, never a
+    // success: one box says why, an earlier file stays as it was, and nothing is left behind.
+    void failedSave()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
+        const QString target = dir.filePath(QStringLiteral("klasa-punkty.xlsx"));
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+
+        rlimit previous {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small { 1000, previous.rlim_max };
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool saved = true;
+        const QList<BoxSeen> boxes = boxesDuring([&] { saved = m_window->saveTo(target); });
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!saved);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Nie można zapisać pliku ")
+                     + QDir::toNativeSeparators(target) + QStringLiteral(": ")),
+            qPrintable(boxes[0].text));
+        QVERIFY(!m_window->savedLabel->text().startsWith(QStringLiteral("Zapisano")));
+        QFile after(target);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "klasa-punkty.xlsx" });
+
+        // A folder is no file to save into.
+        const QList<BoxSeen> folder = boxesDuring([&] { QVERIFY(!m_window->saveTo(dir.path())); });
+        QCOMPARE(folder.size(), 1);
+        QVERIFY2(folder[0].text.endsWith(QStringLiteral("to folder, a nie plik.")),
+            qPrintable(folder[0].text));
+    }
+
+private:
+    std::unique_ptr<SheetWindow> m_window;
+};
+
+QTEST_MAIN(TestSheetWindow)
+#include "tst_sheetwindow.moc"

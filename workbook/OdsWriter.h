@@ -1,0 +1,12 @@
+#pragma once
+
+#include "WorkbookCell.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The content.xml of an .ods with the sheet added after its last sheet, or put in place of the
+// sheet of that name. Raises Error for a content.xml without a spreadsheet.
+QByteArray odsContentWithSheet(
+    const QByteArray& content, const QString& sheetName, const QList<QList<WorkbookCell>>& rows);
