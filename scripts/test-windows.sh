@@ -38,5 +38,6 @@ bash scripts/build-windows.sh build-windows -DKAMT_WERROR=ON -DKAMT_TESTS=ON
 # Wine needs an X server for what it shows; the unit tests themselves draw offscreen.
 (cd build-windows && xvfb-run -a ctest --output-on-failure -j 2)
 bash tests/windows/smoke.sh build-windows
-xvfb-run -a bash tests/windows/installer.sh build-windows/KAMT-*-setup.exe build-windows/installer
+xvfb-run -a bash tests/windows/installer.sh build-windows/KAMT-*-setup.exe \
+    build-windows/kit-files.txt build-windows/installer
 echo "Windows part: passed in $(($(date +%s) - start - elapsed)) s"
