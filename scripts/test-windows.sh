@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows part of the tests (the end of scripts/test.sh): the kit cross-built with the Qt
 # of scripts/build-qt-windows.sh, its installer and zip, the unit tests under Wine, the smoke
-# runs of the three programs under Wine (tests/windows/smoke.sh) and an install, a change of
-# dane.txt and an uninstall under Wine (tests/windows/installer.sh).
+# runs of the three programs under Wine (tests/windows/smoke.sh) and installs and uninstalls
+# under Wine around a changed dane.txt and an examiner's own files (tests/windows/installer.sh,
+# checked against the kit folder's list).
 #
 # The CI run must end within an hour. Without the Qt cache this part builds it first, but only
 # when the time already spent (since KAMT_CI_START, set by scripts/test.sh) and the figures
