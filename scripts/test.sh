@@ -23,7 +23,7 @@ bash scripts/test-package.sh build
 
 # The Windows installer's install, reinstall and uninstall under Wine, made from a kit folder
 # of stand-in files: in every run, also where the Windows part below cannot run (no Qt for
-# Windows yet). About a minute.
+# Windows yet). About half a minute.
 xvfb-run -a bash tests/windows/installer-standin.sh build/installer-standin
 
 bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON -DKAMT_TESTS=ON
