@@ -2,6 +2,8 @@
 # Cross-builds the kit for 64-bit Windows with MinGW-w64 and the Qt of build-qt-windows.sh:
 #   <build-dir>/kit/                          the kit folder: programs, DLLs, plugins, data
 #   <build-dir>/KAMT-<version>-setup.exe      the installer (NSIS, per user, no administrator)
+#   <build-dir>/kit-files.txt                 the kit folder's list: what the installer installs
+#                                             and all its uninstaller removes
 #   <build-dir>/KAMT-<version>-windows.zip    the kit folder as a portable zip
 # The unit tests are built too; ctest runs them under Wine (scripts/test-windows.sh).
 # Usage: build-windows.sh [build-dir] [extra cmake options...]     (default build-windows)
@@ -33,10 +35,6 @@ ln -s kit "$dir/KAMT"
 (cd "$dir" && zip -qr9 "KAMT-$version-windows.zip" KAMT/)
 rm "$dir/KAMT"
 
-makensis -V2 -NOCD \
-    -DVERSION="$version" \
-    -DKIT_DIR="$kit" \
-    -DOUT_FILE="$PWD/$dir/KAMT-$version-setup.exe" \
-    packaging/windows/kamt.nsi
+setup=$(bash packaging/windows/make-installer.sh "$kit" "$version" "$dir" | tail -1)
 
-ls -l "$dir/KAMT-$version-setup.exe" "$dir/KAMT-$version-windows.zip"
+ls -l "$setup" "$dir/kit-files.txt" "$dir/KAMT-$version-windows.zip"

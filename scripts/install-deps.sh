@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian or Ubuntu machine, by set:
-#   run      build and run the programs (always included)
-#   package  build the Debian package (scripts/package.sh)
-#   test     the tests: X server and window tools, screenshots, locales, the package's checks
-#   fuzz     the libFuzzer targets (clang)
-#   bench    the benchmarks
-#   windows  the Windows build from Debian: Qt's source, MinGW-w64, Wine, NSIS (test-windows.sh)
-# Usage: install-deps.sh [run|package|test|fuzz|bench|windows]...   (no argument: run)
+#   run        build and run the programs (always included)
+#   package    build the Debian package (scripts/package.sh)
+#   test       the tests: X server and window tools, screenshots, locales, the package's checks
+#   fuzz       the libFuzzer targets (clang)
+#   bench      the benchmarks
+#   installer  the Windows installer made from a stand-in kit and tried under Wine: NSIS, Wine
+#   windows    the Windows build from Debian: Qt's source, MinGW-w64, the installer set and the
+#              tools of the smoke runs (test-windows.sh)
+# Usage: install-deps.sh [run|package|test|fuzz|bench|installer|windows]...   (no argument: run)
 # Each set is one array below; add a package to the set whose scripts need it.
 set -euo pipefail
 
@@ -43,11 +45,14 @@ bench=(
     stress-ng
 )
 
+installer=(
+    nsis wine wine64 xvfb xauth
+)
 windows=(
     # Qt for Windows built from Debian's qt6-base source with the host tools of the same version
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix ninja-build perl qt6-base-dev-tools
-    # the installer, the zip, and the tests: Wine on an X server, windows found and screenshots
-    nsis zip unzip wine wine64 xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
+    # the zip, and the tests: Wine on an X server, windows found and screenshots
+    zip unzip xdotool wmctrl x11-utils imagemagick openbox
     # the fonts of Windows that Wine stands in for (Courier, MS Sans Serif, Tahoma)
     fonts-wine fonts-liberation
 )
@@ -61,8 +66,9 @@ for set in "$@"; do
         test) packages+=("${test[@]}") && locales=1 ;;
         fuzz) packages+=("${fuzz[@]}") ;;
         bench) packages+=("${bench[@]}") ;;
-        windows) packages+=("${windows[@]}") ;;
-        *) echo "install-deps.sh: unknown set '$set' (run, package, test, fuzz, bench, windows)" >&2 && exit 2 ;;
+        installer) packages+=("${installer[@]}") ;;
+        windows) packages+=("${installer[@]}" "${windows[@]}") ;;
+        *) echo "install-deps.sh: unknown set '$set' (run, package, test, fuzz, bench, installer, windows)" >&2 && exit 2 ;;
     esac
 done
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows part of the tests (the end of scripts/test.sh): the kit cross-built with the Qt
 # of scripts/build-qt-windows.sh, its installer and zip, the unit tests under Wine, the smoke
-# runs of the three programs under Wine (tests/windows/smoke.sh) and an install, a change of
-# dane.txt and an uninstall under Wine (tests/windows/installer.sh).
+# runs of the three programs under Wine (tests/windows/smoke.sh) and installs and uninstalls
+# under Wine around a changed dane.txt and an examiner's own files (tests/windows/installer.sh,
+# checked against the kit folder's list).
 #
 # The CI run must end within an hour. Without the Qt cache this part builds it first, but only
 # when the time already spent (since KAMT_CI_START, set by scripts/test.sh) and the figures
@@ -38,5 +39,6 @@ bash scripts/build-windows.sh build-windows -DKAMT_WERROR=ON -DKAMT_TESTS=ON
 # Wine needs an X server for what it shows; the unit tests themselves draw offscreen.
 (cd build-windows && xvfb-run -a ctest --output-on-failure -j 2)
 bash tests/windows/smoke.sh build-windows
-xvfb-run -a bash tests/windows/installer.sh build-windows/KAMT-*-setup.exe build-windows/installer
+xvfb-run -a bash tests/windows/installer.sh build-windows/KAMT-*-setup.exe \
+    build-windows/kit-files.txt build-windows/installer
 echo "Windows part: passed in $(($(date +%s) - start - elapsed)) s"

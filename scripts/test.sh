@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh machine, then builds and runs every test headless:
 # once in a normal build and once under the address and undefined-behaviour sanitizers,
-# then the Debian package's test, the fuzz targets, with KAMT_DEBIAN_ROOT=trixie the normal
-# build and the package in a Debian 13 root, and the Windows build under Wine.
+# then the Debian package's test, the Windows installer from a stand-in kit, the fuzz targets,
+# with KAMT_DEBIAN_ROOT=trixie the normal build and the package in a Debian 13 root, and the
+# Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The Windows part at the end decides from this whether it still fits the run's hour.
 export KAMT_CI_START=${KAMT_CI_START:-$(date +%s)}
-bash scripts/install-deps.sh test package fuzz
+bash scripts/install-deps.sh test package fuzz installer
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -20,6 +21,11 @@ bash scripts/build.sh build -DKAMT_WERROR=ON -DKAMT_TESTS=ON
 # The Debian package made from that same build (no third compile): lint, install with apt,
 # start the installed programs, change /etc/kamt/dane.txt, remove and purge. Needs root.
 bash scripts/test-package.sh build
+
+# The Windows installer's install, reinstall and uninstall under Wine, made from a kit folder
+# of stand-in files: in every run, also where the Windows part below cannot run (no Qt for
+# Windows yet). About half a minute.
+xvfb-run -a bash tests/windows/installer-standin.sh build/installer-standin
 
 bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON -DKAMT_TESTS=ON
 (cd build-asan && ctest --output-on-failure -j 2)

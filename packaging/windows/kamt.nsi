@@ -1,11 +1,16 @@
-; The kit's installer for Windows (makensis, from scripts/build-windows.sh).
-; Defines: VERSION, KIT_DIR (the built kit folder), OUT_FILE.
+; The kit's installer for Windows (makensis, from packaging/windows/make-installer.sh).
+; Defines: VERSION, KIT_DIR (the built kit folder), KIT_FILES (the folder's list as NSIS macros,
+; made from it by make-installer.sh), OUT_FILE.
 ;
 ; A per-user install: no administrator rights, into the user's own programs folder, where
 ; dane.txt stays beside the programs (they read it from their own folder) and writable. The
 ; shipped dane.txt is kept as original\dane.txt: a dane.txt that differs from it is the
 ; examiner's own and is never overwritten by a reinstall nor removed by the uninstaller; nor
 ; are films the examiner has put into Film\.
+;
+; The uninstaller removes by name what the installer put there (the kit folder's list, the
+; uninstaller, original\dane.txt) and a folder only when it is empty: the kit folder may hold the
+; examiner's own programs and files, or be a folder the user already kept other things in.
 
 Unicode true
 Target amd64-unicode
@@ -80,10 +85,30 @@ FunctionEnd
 !insertmacro SAME_FILES ""
 !insertmacro SAME_FILES "un."
 
+; What each entry of the kit folder's list does. dane.txt has rules of its own (the sections).
+!include /CHARSET=UTF8 "${KIT_FILES}"
+!macro INSTALL_FOLDER path
+    CreateDirectory "$INSTDIR\${path}"
+!macroend
+!macro INSTALL_FILE path
+    !if "${path}" != "dane.txt"
+        File "/oname=$INSTDIR\${path}" "${KIT_DIR}\${path}"
+    !endif
+!macroend
+!macro REMOVE_FILE path
+    !if "${path}" != "dane.txt"
+        Delete "$INSTDIR\${path}"
+    !endif
+!macroend
+!macro REMOVE_FOLDER path
+    RMDir "$INSTDIR\${path}"
+!macroend
+
 Section "KAMT"
     SetShellVarContext current
     SetOutPath "$INSTDIR"
-    File /r /x dane.txt "${KIT_DIR}\*.*"
+    !insertmacro KIT_FOLDERS INSTALL_FOLDER
+    !insertmacro KIT_FILES INSTALL_FILE
 
     ; dane.txt: written when absent or still the shipped one, kept when the examiner changed it.
     StrCpy $R1 "$INSTDIR\dane.txt"
@@ -124,14 +149,11 @@ Section "Uninstall"
     StrCmp $R0 1 0 +2
         Delete "$INSTDIR\dane.txt"
 
-    ; Only what the installer put there: the folder goes when nothing of the examiner's is left.
-    Delete "$INSTDIR\*.exe"
-    Delete "$INSTDIR\*.dll"
-    Delete "$INSTDIR\Omowienie.html"
-    RMDir /r "$INSTDIR\platforms"
-    RMDir /r "$INSTDIR\styles"
-    RMDir /r "$INSTDIR\original"
-    RMDir "$INSTDIR\Film"
+    !insertmacro KIT_FILES REMOVE_FILE
+    Delete "$INSTDIR\original\dane.txt"
+    Delete "$INSTDIR\Uninstall.exe"
+    !insertmacro KIT_FOLDERS_CONTENT_FIRST REMOVE_FOLDER
+    RMDir "$INSTDIR\original"
     RMDir "$INSTDIR"
 
     Delete "$SMPROGRAMS\${APP}\${APP}.lnk"

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # The installer under Wine, silently (/S), in a Wine prefix of its own:
-#   install        the kit in the user's programs folder, the Start-menu entry, the entry of
+#   install        into a new folder: exactly the kit's list, the uninstaller and the shipped
+#                  dane.txt as original\dane.txt; the Start-menu entry and the entry of
 #                  "Apps & features" (per user, no administrator)
 #   uninstall      everything goes when nothing was changed
-#   changed data   a dane.txt the examiner changed and a film put into Film\ survive a reinstall
-#                  and the uninstall; the programs and the entries go
-# Usage: installer.sh <setup.exe> <work-dir>
+#   other files    the examiner's own program, DLL and subfolder already in the folder, then a
+#                  changed dane.txt, a film in Film\ and notes in original\: all kept through a
+#                  reinstall, the uninstall, an install and another uninstall, while of what the
+#                  installer put there (the list) nothing else is left
+# Usage: installer.sh <setup.exe> <kit-files.txt> <work-dir>
+#   kit-files.txt is the list the installer was made from (packaging/windows/make-installer.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(realpath "$1")
-work=$(realpath -m "$2")
+list=$(realpath "$2")
+work=$(realpath -m "$3")
 rm -rf "$work"
 mkdir -p "$work"
 prefix=$work/prefix
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# Nothing of this prefix keeps running after the test, also when it fails.
+trap 'wineserver -k 2>/dev/null || true' EXIT
 "$here/wine-run.sh" "$prefix" "$work" cmd /c exit 0
 
 user_dir=$prefix/drive_c/users/$(id -un)
@@ -31,17 +38,29 @@ install() {
     wineserver --wait
 }
 
-# _?= runs the uninstaller in place and waits for it, instead of from a copy in the temp folder.
+# As "Apps & features" starts it: the uninstaller copies itself to the temporary folder and
+# runs from there, so that it can remove itself and the kit folder; wineserver waits for it.
 uninstall() {
-    wine "$dir/Uninstall.exe" /S "_?=$(winepath -w "$dir")"
+    wine "$dir/Uninstall.exe" /S
     wineserver --wait
-    rm -f "$dir/Uninstall.exe" # with _?= it leaves itself for the caller to delete
-    rmdir "$dir" 2>/dev/null || true
 }
 
 registered() {
     wine reg query "$key" >/dev/null 2>&1
 }
+
+# A folder's entries in the list's form: relative, folders ending in /, in byte order.
+entries() {
+    (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' \) -o \( -printf '%P\n' \) |
+        LC_ALL=C sort)
+}
+
+# All the installer puts into the kit folder.
+installed=$work/installed
+{
+    cat "$list"
+    printf '%s\n' Uninstall.exe original/ original/dane.txt
+} | LC_ALL=C sort >"$installed"
 
 install
 for f in Start.exe KAMT_Odruch.exe NormyKAMT.exe kamt-punkty.exe dane.txt Omowienie.html \
@@ -49,9 +68,11 @@ for f in Start.exe KAMT_Odruch.exe NormyKAMT.exe kamt-punkty.exe dane.txt Omowie
     [ -f "$dir/$f" ] || fail "after install: no $f in $dir"
 done
 [ -d "$dir/Film" ] || fail "after install: no Film folder"
+entries "$dir" | diff -u "$installed" - >"$work/install.diff" ||
+    fail "after install into a new folder, not what the list says: $(cat "$work/install.diff")"
 [ -f "$menu" ] || fail "after install: no Start-menu entry"
 registered || fail "after install: not in the uninstall list"
-echo "install: kit in the user's programs folder, Start-menu entry, uninstall entry"
+echo "install: the kit's list in the user's programs folder, Start-menu entry, uninstall entry"
 
 uninstall
 [ ! -e "$dir" ] || fail "after uninstall of an unchanged kit: $dir is left: $(ls -A "$dir")"
@@ -59,18 +80,52 @@ uninstall
 ! registered || fail "after uninstall: still in the uninstall list"
 echo "uninstall: nothing left"
 
+# The examiner's own files: there before the kit (an installer pointed at a folder in use), or
+# put among the kit's files later (a test battery the launcher opens, notes beside the data).
+mkdir -p "$dir/Bateria"
+echo "examiner's program" >"$dir/Bateria.exe"
+echo "examiner's library" >"$dir/Bateria.dll"
+echo "examiner's results" >"$dir/Bateria/wyniki.csv"
 install
+echo "examiner's notes" >"$dir/original/notatki.txt"
 printf "DaneReakcjaProsta:\r\nDATA 9\r\n" >>"$dir/dane.txt"
-changed=$(md5sum <"$dir/dane.txt")
 echo "film" >"$dir/Film/Wstep.mp4"
+own=(Bateria.exe Bateria.dll Bateria/wyniki.csv original/notatki.txt dane.txt Film/Wstep.mp4)
+(cd "$dir" && md5sum "${own[@]}") >"$work/own.md5"
+kept() {
+    (cd "$dir" && md5sum --quiet -c "$work/own.md5") >"$work/own.check" 2>&1 ||
+        fail "$1: $(cat "$work/own.check")"
+}
+
+# After an uninstall: of what the installer put there (the list), only the changed dane.txt and
+# the folders that hold the examiner's files are left; the Start-menu and uninstall entries go.
+only_examiners_left() {
+    local entry path left
+    while read -r entry; do
+        path=$dir/$entry
+        case $entry in
+            dane.txt) ;;
+            */) [ ! -e "$path" ] || [ -n "$(ls -A "$path")" ] ||
+                fail "$1: the empty folder $entry is left" ;;
+            *) [ ! -e "$path" ] || fail "$1: $entry is left" ;;
+        esac
+    done <"$installed"
+    left=$(entries "$dir" | tr '\n' ' ')
+    [ "$left" = "Bateria.dll Bateria.exe Bateria/ Bateria/wyniki.csv Film/ Film/Wstep.mp4 dane.txt original/ original/notatki.txt " ] ||
+        fail "$1, left: $left"
+    [ ! -e "$menu" ] || fail "$1: the Start-menu entry is left"
+    ! registered || fail "$1: still in the uninstall list"
+}
+
 install
-[ "$(md5sum <"$dir/dane.txt")" = "$changed" ] || fail "a reinstall overwrote the changed dane.txt"
+kept "a reinstall overwrote or removed an examiner's file"
 uninstall
-[ -f "$dir/dane.txt" ] || fail "the uninstall removed the changed dane.txt"
-[ "$(md5sum <"$dir/dane.txt")" = "$changed" ] || fail "the uninstall altered the changed dane.txt"
-[ -f "$dir/Film/Wstep.mp4" ] || fail "the uninstall removed a film of the examiner's"
-left=$(cd "$dir" && find . -mindepth 1 | sort | tr '\n' ' ')
-[ "$left" = "./Film ./Film/Wstep.mp4 ./dane.txt " ] || fail "after uninstall, left: $left"
-! registered || fail "after uninstall: still in the uninstall list"
-echo "changed data: dane.txt and the film kept through a reinstall and the uninstall"
-wineserver -k 2>/dev/null || true
+kept "the uninstall removed or altered an examiner's file"
+only_examiners_left "after uninstall"
+install
+kept "an install over the examiner's files left by the uninstall changed them"
+uninstall
+kept "the second uninstall removed or altered an examiner's file"
+only_examiners_left "after the second uninstall"
+echo "examiner's files: their program, DLL, subfolder, notes, changed dane.txt and film kept" \
+    "through a reinstall, the uninstall, an install and another uninstall; nothing else left"

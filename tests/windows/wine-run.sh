@@ -14,24 +14,33 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win64
 
+# Windows' own typefaces as Wine stands in for them: Qt shows "Courier" as Courier New on Windows,
+# which Wine does not have; Liberation's fonts have the same metrics.
+replace_font() {
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$1" /t REG_SZ /d "$2" /f
+}
+make_prefix() {
+    wineboot --init &&
+        # A crash ends the program at once instead of waiting in Wine's crash dialog.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+        replace_font "Courier New" "Liberation Mono" &&
+        replace_font "Arial" "Liberation Sans" &&
+        replace_font "Times New Roman" "Liberation Serif" &&
+        wineserver --wait
+}
+
+# A prefix counts as made once every step above succeeded: one that failed half way is made
+# again by the next caller, and the failure is shown, not only the program's own exit code.
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
-    if [ ! -f "$prefix/system.reg" ]; then
-        wineboot --init >/dev/null 2>&1
-        # A crash ends the program at once instead of waiting in Wine's crash dialog.
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-            >/dev/null 2>&1
-        # Windows' own typefaces as Wine stands in for them: Qt shows "Courier" as Courier New
-        # on Windows, which Wine does not have; Liberation's fonts have the same metrics.
-        replace_font() {
-            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$1" /t REG_SZ /d "$2" /f \
-                >/dev/null 2>&1
-        }
-        replace_font "Courier New" "Liberation Mono"
-        replace_font "Arial" "Liberation Sans"
-        replace_font "Times New Roman" "Liberation Serif"
-        wineserver --wait
+    if [ ! -f "$prefix/kamt-made" ]; then
+        if ! make_prefix >"$prefix.log" 2>&1; then
+            echo "wine-run.sh: making the Wine prefix $prefix failed:" >&2
+            cat "$prefix.log" >&2
+            exit 1
+        fi
+        touch "$prefix/kamt-made"
     fi
 ) 9>"$prefix.lock"
 
