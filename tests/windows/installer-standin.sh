@@ -2,7 +2,8 @@
 # The installer's own logic without the cross-built kit (which needs the Qt for Windows): the
 # installer made by packaging/windows/make-installer.sh from a stand-in kit folder with the
 # kit's names and layout (programs, DLLs, platforms\ and styles\, an empty Film\) but other
-# bytes, with the kit's real dane.txt and Omowienie.html; then installer.sh on it under Wine.
+# bytes, with the kit's real dane.txt, Omowienie.html and licences; then installer.sh on it under
+# Wine.
 # Usage: installer-standin.sh <work-dir>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,6 +20,10 @@ for file in Start.exe KAMT_Odruch.exe NormyKAMT.exe kamt-punkty.exe \
     echo "stand-in for $file" >"$kit/$file"
 done
 cp "$root/reaction/dane.txt" "$root/kit/Omowienie.html" "$kit/"
+# The licences as the kit has them: the installer shows LICENSE.txt on its first page.
+cp "$root/LICENSE" "$kit/LICENSE.txt"
+cp "$root/packaging/windows/Qt-LICENSE-LGPL-3.txt" "$kit/"
+echo "stand-in for Qt-README.txt" >"$kit/Qt-README.txt"
 
 setup=$(bash "$root/packaging/windows/make-installer.sh" "$kit" 0.0.0 "$work/out" | tail -1)
 bash "$here/installer.sh" "$setup" "$work/out/kit-files.txt" "$work/run"
