@@ -1,7 +1,6 @@
 #include "ZipFixture.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <stdexcept>
 #include <zip.h>
 
@@ -93,9 +92,12 @@ QByteArray withoutEntry(const QByteArray& archive, const QString& name)
 
 namespace {
 
+// Byte by byte and checked: a record cut off at the end of the archive is no word.
 quint16 word(const QByteArray& bytes, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    if (at < 0 || at + 2 > bytes.size())
+        throw std::runtime_error("a zip record runs past the end of the archive");
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
 }
 
 // The first record with that signature whose name (at nameAt, its length at lengthAt) is name.
