@@ -261,7 +261,7 @@ private slots:
                                                  "CSV (Zapisz jako, typ CSV), a ten plik CSV podaj "
                                                  "tutaj");
         QTest::newRow("the head of a zip, read as a workbook")
-            << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18)
+            << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14)
             << (workbooksSupported()
                        ? QStringLiteral("skoroszyt jest niekompletny: archiwum zip jest urwane "
                                         "(może kopiowanie pliku nie zostało dokończone)")
