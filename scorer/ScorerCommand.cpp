@@ -108,7 +108,8 @@ QByteArray readInput(const QString& input, QIODevice& standardInput)
         clearSystemError();
         const QByteArray bytes = standardInput.readAll();
         const auto* file = qobject_cast<const QFileDevice*>(&standardInput);
-        if (file && file->error() != QFileDevice::NoError)
+        // Only what the system calls a fault: Qt also flags the end of a pipe on Windows.
+        if (file && file->error() != QFileDevice::NoError && lastSystemError() != 0)
             throw Error(QStringLiteral("nie można czytać standardowego wejścia: %1")
                             .arg(fileErrorReason(*file)));
         return bytes;

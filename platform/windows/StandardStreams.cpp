@@ -51,7 +51,9 @@ std::unique_ptr<QIODevice> consoleWriter(DWORD standardHandle)
 {
     const HANDLE handle = GetStdHandle(standardHandle);
     DWORD mode = 0;
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+    // A console is a character device that has a console mode (Wine answers the mode for pipes).
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_CHAR
+        || !GetConsoleMode(handle, &mode))
         return nullptr;
     auto writer = std::make_unique<ConsoleWriter>(handle);
     writer->open(QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -49,14 +49,19 @@ void clearSystemError()
 
 int lastSystemError()
 {
-    return int(GetLastError());
+    // ReadFile tells the end of a pipe whose writer has closed it by ERROR_BROKEN_PIPE: the end
+    // of the input, not a fault of it.
+    const DWORD error = GetLastError();
+    return error == ERROR_BROKEN_PIPE ? 0 : int(error);
 }
 
 bool isTerminal(const QFileDevice& stream)
 {
     DWORD mode = 0;
     const HANDLE handle = osHandle(stream);
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+    // A console is a character device that has a console mode (Wine answers the mode for pipes).
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR
+        && GetConsoleMode(handle, &mode);
 }
 
 bool isOpenFile(const QFileDevice& stream, const QString& path)
