@@ -15,14 +15,6 @@
 
 namespace {
 
-QByteArray fixture(const QString& name)
-{
-    QFile file(QStringLiteral(KAMT_WORKBOOK_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
 const QByteArray Bom("\xEF\xBB\xBF");
 
 // The class of the LibreOffice fixtures, scored: numbers as stored, with a decimal comma.
@@ -60,7 +52,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, scored);
-        const ScoredSheet sheet = scoreSheet(fixture(file));
+        const ScoredSheet sheet = scoreSheet(workbookFixture(file));
         QCOMPARE(QString::fromUtf8(sheet.bytes), QString::fromUtf8(scored));
         QCOMPARE(sheet.refusals, QStringList());
         QCOMPARE(sheet.warnings, QStringList());
@@ -83,7 +75,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QStringList, refusals);
-        const QByteArray bytes = fixture(file);
+        const QByteArray bytes = workbookFixture(file);
         const SheetSource source = readSheetSource(bytes);
         const ScoredTable scored = scoreTable(source.table, source.layout);
         QCOMPARE(scored.refusalMessages(), refusals);
@@ -117,14 +109,14 @@ private slots:
     void aRoundedDisplayDoesNotChangeThePoints()
     {
         QByteArray content;
-        for (const ZipEntry& entry : unzipEntries(fixture("libreoffice.ods"))) {
+        for (const ZipEntry& entry : unzipEntries(workbookFixture("libreoffice.ods"))) {
             if (entry.name == u"content.xml")
                 content = entry.data;
         }
         const QByteArray cell = "office:value=\"0.512\" calcext:value-type=\"float\"><text:p>0.51<";
         QVERIFY(content.contains(cell));
         content.replace(cell, "office:value=\"0.346\" calcext:value-type=\"float\"><text:p>0.35<");
-        const QByteArray workbook = withEntry(fixture("libreoffice.ods"), "content.xml", content);
+        const QByteArray workbook = withEntry(workbookFixture("libreoffice.ods"), "content.xml", content);
 
         const ScoredSheet scored = scoreSheet(workbook);
         QVERIFY2(scored.bytes.contains("Nowak Anna;12;0,336;0;0,346;6;"), scored.bytes.constData());
@@ -192,7 +184,7 @@ private slots:
 
         QProcess piped;
         piped.start(KAMT_PUNKTY, { "-o", dir.filePath("z-wejscia.csv") });
-        piped.write(fixture("excel.xlsx"));
+        piped.write(workbookFixture("excel.xlsx"));
         piped.closeWriteChannel();
         QVERIFY(piped.waitForFinished());
         QCOMPARE(piped.exitCode(), 1);
@@ -228,7 +220,7 @@ private slots:
     // Scored once, the CSV written from a workbook scores again to the very same bytes.
     void theWrittenCsvScoresAgainAsItIs()
     {
-        const ScoredSheet first = scoreSheet(fixture("excel.xlsx"));
+        const ScoredSheet first = scoreSheet(workbookFixture("excel.xlsx"));
         const ScoredSheet again = scoreSheet(first.bytes);
         QCOMPARE(again.bytes, first.bytes);
         QCOMPARE(again.refusals, first.refusals);

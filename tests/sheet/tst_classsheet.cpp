@@ -1,20 +1,12 @@
 #include "ClassSheet.h"
 #include "Error.h"
+#include "ZipFixture.h"
 
-#include <QFile>
 #include <QTest>
 
 using Cells = QList<QList<WorkbookCell>>;
 
 namespace {
-
-QByteArray fixture(const QString& name)
-{
-    QFile file(QStringLiteral(KAMT_WORKBOOK_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 WorkbookCell text(const QString& value)
 {
@@ -81,7 +73,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QList<QStringList>, rows);
         QFETCH(QList<int>, rowNumbers);
-        const ClassSheet sheet = ClassSheet::load(fixture(file));
+        const ClassSheet sheet = ClassSheet::load(workbookFixture(file));
         QCOMPARE(shown(sheet), rows);
         for (int row = 0; row < sheet.rowCount(); ++row)
             QCOMPARE(sheet.rowNumber(row), rowNumbers[row]);
@@ -93,7 +85,7 @@ private slots:
 
     void numbersWithTheDecimalSeparatorGiven()
     {
-        const ClassSheet sheet = ClassSheet::load(fixture("libreoffice.ods"));
+        const ClassSheet sheet = ClassSheet::load(workbookFixture("libreoffice.ods"));
         QCOMPARE(sheet.cellText(0, 2, u','), QStringLiteral("0,336"));
         QCOMPARE(sheet.cellText(0, 2, u'.'), QStringLiteral("0.336"));
         // Texts are not numbers, whatever they hold.
@@ -106,7 +98,7 @@ private slots:
 
     void refusals()
     {
-        const ClassSheet sheet = ClassSheet::load(fixture("excel.xlsx"));
+        const ClassSheet sheet = ClassSheet::load(workbookFixture("excel.xlsx"));
         const QString divided
             = QStringLiteral("wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą");
         const QString noAge = QStringLiteral(
@@ -128,7 +120,7 @@ private slots:
 
     void summary()
     {
-        const ClassSheet sheet = ClassSheet::load(fixture("excel.xlsx"));
+        const ClassSheet sheet = ClassSheet::load(workbookFixture("excel.xlsx"));
         const QList<TestSummary> summaries = sheet.summary();
         QCOMPARE(summaries.size(), 5);
         const std::array<int, 7> reaction { 1, 1, 0, 1, 0, 0, 0 };
@@ -152,7 +144,7 @@ private slots:
     // as numbers with a decimal point, exactly as stored.
     void pointsSheet()
     {
-        const Cells cells = ClassSheet::load(fixture("libreoffice.ods")).pointsSheet();
+        const Cells cells = ClassSheet::load(workbookFixture("libreoffice.ods")).pointsSheet();
         QCOMPARE(cells.size(), 4);
         QCOMPARE(cells[0],
             QList({ text("Nazwisko i imię"), text("Wiek"), text("Reakcja prosta"),
@@ -180,8 +172,8 @@ private slots:
 
     void unreadable()
     {
-        QVERIFY_THROWS_EXCEPTION(Error, ClassSheet::load(fixture("haslo.ods")));
-        QVERIFY_THROWS_EXCEPTION(Error, ClassSheet::load(fixture("libreoffice.ods"), 1));
+        QVERIFY_THROWS_EXCEPTION(Error, ClassSheet::load(workbookFixture("haslo.ods")));
+        QVERIFY_THROWS_EXCEPTION(Error, ClassSheet::load(workbookFixture("libreoffice.ods"), 1));
     }
 };
 
