@@ -116,7 +116,8 @@ private slots:
         const QByteArray cell = "office:value=\"0.512\" calcext:value-type=\"float\"><text:p>0.51<";
         QVERIFY(content.contains(cell));
         content.replace(cell, "office:value=\"0.346\" calcext:value-type=\"float\"><text:p>0.35<");
-        const QByteArray workbook = withEntry(workbookFixture("libreoffice.ods"), "content.xml", content);
+        const QByteArray workbook
+            = withEntry(workbookFixture("libreoffice.ods"), "content.xml", content);
 
         const ScoredSheet scored = scoreSheet(workbook);
         QVERIFY2(scored.bytes.contains("Nowak Anna;12;0,336;0;0,346;6;"), scored.bytes.constData());
