@@ -1,7 +1,7 @@
 // The compositor's word on the program's frames, on Weston's headless back end (the test runs in
 // a Weston session): a content the window paints is timed from the frame that showed it.
 
-#include "DirectDisplay.h"
+#include "MonotonicClock.h"
 #include "WaylandDisplay.h"
 
 #include <QPainter>
@@ -41,12 +41,12 @@ private slots:
         quint64 previous = 0;
         for (int round = 0; round < 10; ++round) {
             QTest::qWait(round * 7 % 23);
-            const quint64 asked = DirectDisplay::now();
+            const quint64 asked = monotonicMicros();
             display.expectFrame();
             window.colour = round % 2 ? Qt::black : Qt::white;
             window.repaint();
             const std::optional<quint64> shown = display.frameShown();
-            const quint64 returned = DirectDisplay::now();
+            const quint64 returned = monotonicMicros();
             QVERIFY(shown);
             QVERIFY2(*shown >= asked && *shown <= returned,
                 qPrintable(QStringLiteral("asked %1, shown %2, returned %3")

@@ -1,12 +1,13 @@
 #include "WaylandDisplay.h"
 
+#include "AnswerDeadline.h"
+#include "StampAge.h"
 #include "presentation-time-client-protocol.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <poll.h>
@@ -14,9 +15,6 @@
 #include <wayland-client.h>
 
 namespace {
-
-// A compositor that has not answered by then is taken to be gone.
-constexpr auto AnswerLimit = std::chrono::seconds(2);
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
 {
@@ -141,8 +139,8 @@ std::optional<quint64> WaylandDisplay::frameShown()
 // answers for this queue are handled here alone.
 void WaylandDisplay::dispatchUntilAnswered()
 {
-    const auto limit = std::chrono::steady_clock::now() + AnswerLimit;
-    while (!feedback.answered && std::chrono::steady_clock::now() < limit) {
+    const AnswerDeadline deadline;
+    while (!feedback.answered && !deadline.passed()) {
         if (wl_display_prepare_read_queue(m_display, m_queue) != 0) {
             if (wl_display_dispatch_queue_pending(m_display, m_queue) < 0)
                 return;
@@ -191,8 +189,8 @@ quint64 WaylandDisplay::stampMoment(quint32 stamp, quint64 now)
 {
     if (stamp == 0)
         return now;
-    const quint32 age = quint32(now / 1000) - stamp; // ms, modulo 2^32
-    if (age > 1000)
+    const std::optional<quint32> age = stampAge(stamp, now);
+    if (!age)
         return now;
-    return std::min(now, (now / 1000 - age) * 1000 + 500);
+    return std::min(now, (now / 1000 - *age) * 1000 + 500);
 }
