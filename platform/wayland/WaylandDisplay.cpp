@@ -1,7 +1,7 @@
 #include "WaylandDisplay.h"
 
 #include "AnswerDeadline.h"
-#include "StampAge.h"
+#include "DisplayMoments.h"
 #include "presentation-time-client-protocol.h"
 
 #include <QGuiApplication>
@@ -183,14 +183,4 @@ quint64 WaylandDisplay::keyMoment(quint32 stamp) const
     if (!now || !compositorNow)
         return now.value_or(0);
     return *now - (*compositorNow - stampMoment(stamp, *compositorNow));
-}
-
-quint64 WaylandDisplay::stampMoment(quint32 stamp, quint64 now)
-{
-    if (stamp == 0)
-        return now;
-    const std::optional<quint32> age = stampAge(stamp, now);
-    if (!age)
-        return now;
-    return std::min(now, (now / 1000 - *age) * 1000 + 500);
 }

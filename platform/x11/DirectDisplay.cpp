@@ -1,8 +1,8 @@
 #include "DirectDisplay.h"
 
 #include "AnswerDeadline.h"
+#include "DisplayMoments.h"
 #include "MonotonicClock.h"
-#include "StampAge.h"
 #include "TimingTrace.h"
 
 #include <QGuiApplication>
@@ -157,13 +157,4 @@ KeyArrivals::Match DirectDisplay::take(const QKeyEvent& event)
         found.arrival.moment
             = stampBound(found.arrival.moment, found.arrival.serverTime, m_stampLag);
     return found;
-}
-
-quint64 DirectDisplay::stampBound(quint64 arrival, quint32 serverTime, quint64 stampLag)
-{
-    const std::optional<quint32> age = stampAge(serverTime, arrival);
-    if (!age)
-        return arrival;
-    const quint64 stampEnd = (arrival / 1000 - *age + 1) * 1000 + stampLag;
-    return std::min(arrival, stampEnd);
 }

@@ -59,15 +59,9 @@ public:
     void startTrial() { m_arrivals.startTrial(); }
 
     // The key press `event` matched to its arrival (see KeyArrivals), the moment noted for it
-    // held to the server's stamp (see stampBound); it and every earlier one are then forgotten.
+    // held to the server's stamp (see stampBound in DisplayMoments); it and every earlier one are
+    // then forgotten.
     KeyArrivals::Match take(const QKeyEvent& event);
-
-    // The server stamps a key with the monotonic clock's millisecond cut to 32 bits, read
-    // `stampLag` microseconds behind the clock where it reads a coarse one. So the key came in
-    // before that millisecond was over, and an arrival noted after that was held up on its way
-    // to this connection: the end of the stamp's millisecond is then the truer moment of the key.
-    // A stamp later than the arrival or a second before it is of another clock: not used.
-    static quint64 stampBound(quint64 arrival, quint32 serverTime, quint64 stampLag);
 
 private:
     xcb_connection_t* m_connection = nullptr;

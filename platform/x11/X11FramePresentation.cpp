@@ -2,6 +2,7 @@
 
 #include "AnswerDeadline.h"
 #include "DirectDisplay.h"
+#include "DisplayMoments.h"
 #include "MonotonicClock.h"
 #include "TimingTrace.h"
 
@@ -100,7 +101,9 @@ std::optional<quint64> X11FramePresentation::completion(quint32 serial)
         const bool ours = (generic->response_type & 0x7f) == XCB_GE_GENERIC
             && generic->extension == m_present && generic->event_type == XCB_PRESENT_COMPLETE_NOTIFY
             && complete->kind == XCB_PRESENT_COMPLETE_KIND_PIXMAP && complete->serial == serial;
-        const quint64 frameTime = ours ? frameMoment(complete->mode, complete->ust, now) : 0;
+        const quint64 frameTime = ours
+            ? frameMoment(complete->mode == XCB_PRESENT_COMPLETE_MODE_SKIP, complete->ust, now)
+            : 0;
         if (ours)
             qCDebug(lcTiming).noquote() << "present" << serial << "mode" << complete->mode << "ust"
                                         << traceMs(complete->ust) << "notify read" << traceMs(now)
@@ -109,13 +112,4 @@ std::optional<quint64> X11FramePresentation::completion(quint32 serial)
         if (ours)
             return frameTime;
     }
-}
-
-quint64 X11FramePresentation::frameMoment(quint8 mode, quint64 ust, quint64 now)
-{
-    if (mode == XCB_PRESENT_COMPLETE_MODE_SKIP)
-        return 0;
-    if (ust == 0 || ust > now || now - ust > 1'000'000)
-        return now;
-    return ust;
 }

@@ -14,12 +14,6 @@ public:
     static std::unique_ptr<X11FramePresentation> make(
         std::shared_ptr<DirectDisplay> display, const PixelFormat& format);
 
-    // The moment a present's frame began, from its completion (arrived at `now`): the server's
-    // `ust` (microseconds of the monotonic clock); 0 for a present the server skipped. A frame
-    // time after the arrival or a second before it is of another clock, or none (0): the
-    // arrival is then the nearest moment known.
-    static quint64 frameMoment(quint8 mode, quint64 ust, quint64 now);
-
     X11FramePresentation(
         std::shared_ptr<DirectDisplay> display, const PixelFormat& format, quint8 present);
 

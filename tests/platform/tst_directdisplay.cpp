@@ -124,34 +124,6 @@ private slots:
         }
     }
 
-    void frameMoment_data()
-    {
-        QTest::addColumn<quint8>("mode");
-        QTest::addColumn<quint64>("ust");
-        QTest::addColumn<quint64>("arrival");
-        QTest::addColumn<quint64>("moment");
-        QTest::newRow("copied") << quint8(0) << quint64(5'000'000) << quint64(5'000'300)
-                                << quint64(5'000'000);
-        QTest::newRow("flipped") << quint8(1) << quint64(5'000'000) << quint64(5'000'300)
-                                 << quint64(5'000'000);
-        QTest::newRow("skipped") << quint8(2) << quint64(5'000'000) << quint64(5'000'300)
-                                 << quint64(0);
-        QTest::newRow("no frame time")
-            << quint8(0) << quint64(0) << quint64(5'000'300) << quint64(5'000'300);
-        QTest::newRow("frame after the arrival")
-            << quint8(0) << quint64(5'000'400) << quint64(5'000'300) << quint64(5'000'300);
-        QTest::newRow("another clock")
-            << quint8(0) << quint64(1'000'000) << quint64(5'000'300) << quint64(5'000'300);
-    }
-    void frameMoment()
-    {
-        QFETCH(quint8, mode);
-        QFETCH(quint64, ust);
-        QFETCH(quint64, arrival);
-        QFETCH(quint64, moment);
-        QCOMPARE(X11FramePresentation::frameMoment(mode, ust, arrival), moment);
-    }
-
     void pressesAreMatchedToTheirArrival()
     {
         SystemClock clock;
@@ -220,36 +192,6 @@ private slots:
         const KeyArrivals::Match match = arrivals.take(*m_window.presses[0]);
         QCOMPARE(match.kind, KeyArrivals::Match::Arrived);
         QCOMPARE(match.arrival.moment, quint64(1));
-    }
-
-    void arrivalIsHeldToTheServerStamp_data()
-    {
-        QTest::addColumn<quint64>("arrival"); // microseconds
-        QTest::addColumn<quint32>("serverTime"); // milliseconds
-        QTest::addColumn<quint64>("stampLag");
-        QTest::addColumn<quint64>("moment");
-        QTest::newRow("within the stamp")
-            << quint64(1'000'400) << 1000u << quint64(0) << quint64(1'000'400);
-        QTest::newRow("just after it")
-            << quint64(1'001'200) << 1000u << quint64(0) << quint64(1'001'000);
-        QTest::newRow("held up") << quint64(1'003'700) << 1000u << quint64(0) << quint64(1'001'000);
-        QTest::newRow("coarse server clock")
-            << quint64(1'003'700) << 1000u << quint64(1000) << quint64(1'002'000);
-        QTest::newRow("stamp after arrival")
-            << quint64(1'000'400) << 1001u << quint64(0) << quint64(1'000'400);
-        QTest::newRow("another clock")
-            << quint64(5'000'000) << 1000u << quint64(0) << quint64(5'000'000);
-        const quint64 wrap = quint64(1) << 32; // ms
-        QTest::newRow("32-bit wrap")
-            << (wrap + 2) * 1000 + 500 << 0xFFFFFFFFu << quint64(0) << wrap * 1000;
-    }
-    void arrivalIsHeldToTheServerStamp()
-    {
-        QFETCH(quint64, arrival);
-        QFETCH(quint32, serverTime);
-        QFETCH(quint64, stampLag);
-        QFETCH(quint64, moment);
-        QCOMPARE(DirectDisplay::stampBound(arrival, serverTime, stampLag), moment);
     }
 
     void clockTimesAWatchedKeyFromItsArrival()

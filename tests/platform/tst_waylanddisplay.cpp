@@ -59,27 +59,6 @@ private slots:
         // Nothing expected: nothing to wait for.
         QVERIFY(!display.frameShown());
     }
-
-    void stampMoment_data()
-    {
-        QTest::addColumn<quint32>("stamp"); // ms
-        QTest::addColumn<quint64>("now"); // µs
-        QTest::addColumn<quint64>("moment");
-        QTest::newRow("handled later") << 1000u << quint64(1'004'000) << quint64(1'000'500);
-        QTest::newRow("within the stamp") << 1000u << quint64(1'000'300) << quint64(1'000'300);
-        QTest::newRow("no stamp") << 0u << quint64(1'004'000) << quint64(1'004'000);
-        QTest::newRow("stamp after now") << 1005u << quint64(1'004'000) << quint64(1'004'000);
-        QTest::newRow("another clock") << 1000u << quint64(9'000'000) << quint64(9'000'000);
-        const quint64 wrap = quint64(1) << 32; // ms
-        QTest::newRow("32-bit wrap") << 0xFFFFFFFFu << (wrap + 3) * 1000 << (wrap - 1) * 1000 + 500;
-    }
-    void stampMoment()
-    {
-        QFETCH(quint32, stamp);
-        QFETCH(quint64, now);
-        QFETCH(quint64, moment);
-        QCOMPARE(WaylandDisplay::stampMoment(stamp, now), moment);
-    }
 };
 
 QTEST_MAIN(TestWaylandDisplay)
