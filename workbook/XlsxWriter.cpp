@@ -128,6 +128,9 @@ struct WorkbookSheets
     QList<int> ids;
     QString relationshipOf(const QString& name) const;
     QList<std::pair<QString, QString>> named; // name, relationship id
+    // Every relationship id the workbook names, also one its relationships lack (a damaged
+    // sheet's): a new relationship of that id would give that sheet the new cells.
+    QStringList referenced;
 };
 
 QString WorkbookSheets::relationshipOf(const QString& name) const
@@ -150,6 +153,10 @@ WorkbookSheets sheetsIn(const QString& text)
             if (RelationshipNamespaces.contains(declaration.namespaceUri().toString())
                 && sheets.relationshipPrefix.isEmpty())
                 sheets.relationshipPrefix = declaration.prefix().toString() + u':';
+        }
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
+                sheets.referenced << attribute.value().toString();
         }
         if (xml.name() == u"sheets") {
             const QStringView qualified = xml.qualifiedName();
@@ -247,11 +254,19 @@ void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheet
     }
 
     const QString folder = folderOf(workbookPart);
-    const QString target = freeName(QStringLiteral("worksheets/sheet"), QStringLiteral(".xml"),
-        [&](const QString& name) { return zip.contains(folder + name); });
+    // Neither a part nor an id that anything points at already, even where that is missing.
+    const QString target = freeName(
+        QStringLiteral("worksheets/sheet"), QStringLiteral(".xml"), [&](const QString& name) {
+            return zip.contains(folder + name)
+                || std::any_of(relationships.begin(), relationships.end(),
+                    [&](const Relationship& relationship) {
+                        return relationship.target.compare(folder + name, Qt::CaseInsensitive) == 0;
+                    });
+        });
     const QString id = freeName(QStringLiteral("rId"), QString(), [&](const QString& name) {
-        return std::any_of(relationships.begin(), relationships.end(),
-            [&](const Relationship& relationship) { return relationship.id == name; });
+        return sheets.referenced.contains(name)
+            || std::any_of(relationships.begin(), relationships.end(),
+                [&](const Relationship& relationship) { return relationship.id == name; });
     });
     const int sheetId
         = sheets.ids.isEmpty() ? 1 : *std::max_element(sheets.ids.begin(), sheets.ids.end()) + 1;

@@ -135,6 +135,50 @@ private slots:
         QCOMPARE(readWorkbook(twice).table.rows, readWorkbook(original).table.rows);
     }
 
+    // A sheet of a damaged .xlsx that points at a relationship or a part that is not there stays
+    // as it was: the new sheet takes neither that relationship's id nor that part's name.
+    void keepsWhatADamagedSheetPointsAt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray excel = workbookFixture("excel.xlsx");
+        const QByteArray workbook = partsOf(excel).value("xl/workbook.xml");
+        const QByteArray relationships = partsOf(excel).value("xl/_rels/workbook.xml.rels");
+        const QByteArray lastSheet = "<sheet name=\"Notatki\" sheetId=\"2\" r:id=\"rId2\"/>";
+        QVERIFY(workbook.contains(lastSheet));
+        QTest::newRow("no relationship of its id") << withEntry(excel, "xl/workbook.xml",
+            QByteArray(workbook).replace(
+                lastSheet, lastSheet + "<sheet name=\"Stary\" sheetId=\"3\" r:id=\"rId5\"/>"));
+        QTest::newRow("no part of its relationship") << withEntry(
+            withEntry(excel, "xl/workbook.xml",
+                QByteArray(workbook).replace(
+                    lastSheet, lastSheet + "<sheet name=\"Stary\" sheetId=\"3\" r:id=\"rId9\"/>")),
+            "xl/_rels/workbook.xml.rels",
+            QByteArray(relationships)
+                .replace("</Relationships>",
+                    "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/"
+                    "officeDocument/2006/relationships/worksheet\" "
+                    "Target=\"worksheets/sheet3.xml\"/></Relationships>"));
+    }
+    void keepsWhatADamagedSheetPointsAt()
+    {
+        QFETCH(QByteArray, bytes);
+        QString before;
+        try {
+            readWorkbook(bytes, 2);
+            QFAIL("the damaged sheet reads");
+        } catch (const Error& error) {
+            before = error.message();
+        }
+        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        QCOMPARE(readWorkbook(saved, 3).table.rows, Points);
+        try {
+            readWorkbook(saved, 2);
+            QFAIL("the damaged sheet reads the new sheet's cells");
+        } catch (const Error& error) {
+            QCOMPARE(error.message(), before);
+        }
+    }
+
     void refusesWhatIsNoWorkbook_data()
     {
         QTest::addColumn<QByteArray>("bytes");
