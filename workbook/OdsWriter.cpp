@@ -57,6 +57,7 @@ struct Place
     qsizetype to = -1;
     QString office, table, text;
     QString name; // of the sheet replaced: it keeps its own spelling
+    int sheets = 0; // in the spreadsheet as it was
 };
 
 QString prefixOf(const QXmlStreamNamespaceDeclarations& declarations, const QString& uri)
@@ -92,6 +93,7 @@ Place placeIn(const QString& content, const QString& sheetName)
                 && xml.namespaceUri() == TableNamespace && xml.name() == u"table") {
                 // The offset is exact at the end of a tag read; no '<' stands inside a tag.
                 sheetStart = content.lastIndexOf(u'<', tokenEnd - 1);
+                ++place.sheets;
                 const QStringView name
                     = xml.attributes().value(TableNamespace, QStringLiteral("name"));
                 replacing = name.compare(sheetName, Qt::CaseInsensitive) == 0;
@@ -157,12 +159,13 @@ QString sheetXml(
 
 } // namespace
 
-QByteArray odsContentWithSheet(
+OdsContent odsContentWithSheet(
     const QByteArray& content, const QString& sheetName, const QList<QList<WorkbookCell>>& rows)
 {
     // Decoded and encoded again, the text outside the new sheet is the same bytes.
     const QString text = QString::fromUtf8(content);
     const Place place = placeIn(text, sheetName);
     const QString name = place.name.isEmpty() ? sheetName : place.name;
-    return (text.left(place.from) + sheetXml(place, name, rows) + text.mid(place.to)).toUtf8();
+    return { (text.left(place.from) + sheetXml(place, name, rows) + text.mid(place.to)).toUtf8(),
+        place.name.isEmpty() ? place.sheets + 1 : place.sheets };
 }

@@ -58,9 +58,11 @@ private slots:
         QTest::addColumn<QStringList>("changedParts");
         const QStringList xlsx { "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
             "[Content_Types].xml", "xl/worksheets/sheet3.xml" };
-        QTest::newRow("LibreOffice .ods") << "libreoffice.ods" << QStringList { "content.xml" };
+        QTest::newRow("LibreOffice .ods")
+            << "libreoffice.ods" << QStringList { "content.xml", "meta.xml" };
+        // LibreOffice's docProps/app.xml does not list the sheets; Excel's does.
         QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx" << xlsx;
-        QTest::newRow("Excel .xlsx") << "excel.xlsx" << xlsx;
+        QTest::newRow("Excel .xlsx") << "excel.xlsx" << xlsx + QStringList { "docProps/app.xml" };
     }
     void addsTheSheet()
     {
@@ -177,6 +179,101 @@ private slots:
         } catch (const Error& error) {
             QCOMPARE(error.message(), before);
         }
+    }
+
+    // The parts that describe the workbook say how many sheets it has, and .xlsx which: saved,
+    // they say so of the sheets it has now, and every other byte of them stays.
+    void keepsTheSheetsListed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray excel = workbookFixture("excel.xlsx");
+        const QByteArray app = partsOf(excel).value("docProps/app.xml");
+        const QByteArray excelAfter
+            = QByteArray(app)
+                  .replace("<vt:i4>2</vt:i4>", "<vt:i4>3</vt:i4>")
+                  .replace("<vt:vector size=\"2\" baseType=\"lpstr\">",
+                      "<vt:vector size=\"3\" baseType=\"lpstr\">")
+                  .replace("<vt:lpstr>Notatki</vt:lpstr>",
+                      "<vt:lpstr>Notatki</vt:lpstr><vt:lpstr>Punkty</vt:lpstr>");
+        QVERIFY(excelAfter != app);
+        QTest::newRow("Excel .xlsx") << excel << "docProps/app.xml" << app << excelAfter;
+
+        // A Polish Excel names the groups in Polish; the named ranges come after the sheets.
+        const QByteArray polish = QByteArray(app)
+                                      .replace("<vt:vector size=\"2\" baseType=\"variant\">",
+                                          "<vt:vector size=\"4\" baseType=\"variant\">")
+                                      .replace("Worksheets", "Arkusze")
+                                      .replace("</vt:variant></vt:vector>",
+                                          "</vt:variant><vt:variant><vt:lpstr>Nazwane zakresy"
+                                          "</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4>"
+                                          "</vt:variant></vt:vector>")
+                                      .replace("<vt:lpstr>Notatki</vt:lpstr>",
+                                          "<vt:lpstr>Notatki</vt:lpstr><vt:lpstr>'Klasa 5b'!"
+                                          "Obszar_wydruku</vt:lpstr>")
+                                      .replace("<vt:vector size=\"2\" baseType=\"lpstr\">",
+                                          "<vt:vector size=\"3\" baseType=\"lpstr\">");
+        const QByteArray polishAfter
+            = QByteArray(polish)
+                  .replace("<vt:lpstr>Arkusze</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4>",
+                      "<vt:lpstr>Arkusze</vt:lpstr></vt:variant><vt:variant><vt:i4>3</vt:i4>")
+                  .replace("<vt:vector size=\"3\" baseType=\"lpstr\">",
+                      "<vt:vector size=\"4\" baseType=\"lpstr\">")
+                  .replace("<vt:lpstr>Notatki</vt:lpstr>",
+                      "<vt:lpstr>Notatki</vt:lpstr><vt:lpstr>Punkty</vt:lpstr>");
+        QVERIFY(
+            polishAfter.contains("Nazwane zakresy</vt:lpstr></vt:variant><vt:variant><vt:i4>1"));
+        QTest::newRow("Polish Excel .xlsx, named ranges") << withEntry(excel, "docProps/app.xml",
+            polish) << "docProps/app.xml" << polish << polishAfter;
+
+        // A sheet "Punkty" saved while app.xml was not kept: now listed.
+        const QByteArray stale
+            = withEntry(withSheet(excel, "Punkty", Points), "docProps/app.xml", app);
+        QTest::newRow("Excel .xlsx, \"Punkty\" not listed")
+            << stale << "docProps/app.xml" << app << excelAfter;
+
+        const QByteArray lo
+            = partsOf(workbookFixture("libreoffice.xlsx")).value("docProps/app.xml");
+        QVERIFY(!lo.isEmpty());
+        QTest::newRow("LibreOffice .xlsx: no list")
+            << workbookFixture("libreoffice.xlsx") << "docProps/app.xml" << lo << lo;
+        QTest::newRow("Excel .xlsx without app.xml")
+            << withoutEntry(excel, "docProps/app.xml") << "docProps/app.xml" << QByteArray()
+            << QByteArray();
+        // Groups that do not count out the titles cannot be told apart.
+        const QByteArray miscounted
+            = QByteArray(app).replace("<vt:i4>2</vt:i4>", "<vt:i4>1</vt:i4>");
+        QTest::newRow("Excel .xlsx, titles not counted out") << withEntry(excel, "docProps/app.xml",
+            miscounted) << "docProps/app.xml" << miscounted << miscounted;
+
+        const QByteArray ods = workbookFixture("libreoffice.ods");
+        const QByteArray meta = partsOf(ods).value("meta.xml");
+        const QByteArray metaAfter
+            = QByteArray(meta).replace("meta:table-count=\"2\"", "meta:table-count=\"3\"");
+        QVERIFY(metaAfter != meta);
+        QTest::newRow("LibreOffice .ods") << ods << "meta.xml" << meta << metaAfter;
+        QTest::newRow("LibreOffice .ods, \"Punkty\" not counted")
+            << withEntry(withSheet(ods, "Punkty", Points), "meta.xml", meta) << "meta.xml" << meta
+            << metaAfter;
+        QTest::newRow(".ods without meta.xml")
+            << withoutEntry(ods, "meta.xml") << "meta.xml" << QByteArray() << QByteArray();
+    }
+    void keepsTheSheetsListed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, part);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QCOMPARE(partsOf(bytes).value(part), before);
+        const QByteArray once = withSheet(bytes, "Punkty", Points);
+        QCOMPARE(partsOf(once).value(part), after);
+        QCOMPARE(partsOf(once).contains(part), !after.isEmpty());
+        // Saved again, the sheet is replaced: the part stays as it is.
+        const QByteArray twice = withSheet(once, "punkty", Points.mid(0, 2));
+        QCOMPARE(partsOf(twice).value(part), after);
     }
 
     void refusesWhatIsNoWorkbook_data()
