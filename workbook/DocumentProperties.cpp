@@ -220,7 +220,7 @@ QByteArray appPropertiesListing(
         .toUtf8();
 }
 
-QByteArray metaCountingTables(const QByteArray& meta, int tables)
+QByteArray metaCounting(const QByteArray& meta, int tables, qint64 cellsAdded)
 {
     const std::optional<QString> text = textOf(meta);
     if (!text)
@@ -230,20 +230,25 @@ QByteArray metaCountingTables(const QByteArray& meta, int tables)
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.namespaceUri() != MetaNamespace
             || xml.name() != u"document-statistic")
             continue;
+        const qsizetype end = qsizetype(xml.characterOffset());
+        const qsizetype start = text->lastIndexOf(u'<', end - 1);
+        QString tag = text->mid(start, end - start);
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (attribute.namespaceUri() != MetaNamespace || attribute.name() != u"table-count")
+            if (attribute.namespaceUri() != MetaNamespace)
                 continue;
-            if (attribute.value() == QString::number(tables))
-                return meta;
-            const qsizetype end = qsizetype(xml.characterOffset());
-            const qsizetype start = text->lastIndexOf(u'<', end - 1);
-            const std::optional<QString> tag = withAttribute(text->mid(start, end - start),
-                attribute.qualifiedName().toString(), QString::number(tables));
-            if (!tag)
-                return meta;
-            return (text->left(start) + *tag + text->mid(end)).toUtf8();
+            bool number = false;
+            const qint64 count = attribute.value().toLongLong(&number);
+            std::optional<QString> counted;
+            if (attribute.name() == u"table-count")
+                counted = withAttribute(
+                    tag, attribute.qualifiedName().toString(), QString::number(tables));
+            else if (attribute.name() == u"cell-count" && number && count + cellsAdded >= 0)
+                counted = withAttribute(
+                    tag, attribute.qualifiedName().toString(), QString::number(count + cellsAdded));
+            if (counted)
+                tag = *counted;
         }
-        return meta;
+        return (text->left(start) + tag + text->mid(end)).toUtf8();
     }
     return meta;
 }

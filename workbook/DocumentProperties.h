@@ -15,5 +15,6 @@
 QByteArray appPropertiesListing(
     const QByteArray& app, const QStringList& known, const QStringList& worksheets);
 
-// An .ods's meta.xml with its document statistic's table count made `tables`.
-QByteArray metaCountingTables(const QByteArray& meta, int tables);
+// An .ods's meta.xml with its document statistic's table count made `tables`, and its cell
+// count (of the cells that hold something) changed by `cellsAdded`.
+QByteArray metaCounting(const QByteArray& meta, int tables, qint64 cellsAdded);

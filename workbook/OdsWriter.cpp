@@ -58,7 +58,15 @@ struct Place
     QString office, table, text;
     QString name; // of the sheet replaced: it keeps its own spelling
     int sheets = 0; // in the spreadsheet as it was
+    qint64 replacedCells = 0; // that hold something, in the sheet replaced
 };
+
+qint64 repeatsOf(const QXmlStreamReader& xml, const QString& attribute)
+{
+    bool number = false;
+    const qint64 repeats = xml.attributes().value(TableNamespace, attribute).toLongLong(&number);
+    return number && repeats > 0 ? std::min<qint64>(repeats, 1 << 20) : 1;
+}
 
 QString prefixOf(const QXmlStreamNamespaceDeclarations& declarations, const QString& uri)
 {
@@ -77,6 +85,7 @@ Place placeIn(const QString& content, const QString& sheetName)
     int spreadsheetDepth = -1;
     qsizetype sheetStart = -1;
     bool replacing = false;
+    qint64 rowRepeats = 1, cells = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         const qsizetype tokenEnd = qsizetype(xml.characterOffset());
@@ -99,6 +108,15 @@ Place placeIn(const QString& content, const QString& sheetName)
                 replacing = name.compare(sheetName, Qt::CaseInsensitive) == 0;
                 if (replacing)
                     place.name = name.toString();
+                cells = 0;
+            }
+            // The cells of the sheet replaced that hold a value, as a spreadsheet counts them.
+            if (replacing && xml.namespaceUri() == TableNamespace) {
+                if (xml.name() == u"table-row")
+                    rowRepeats = repeatsOf(xml, QStringLiteral("number-rows-repeated"));
+                else if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell")
+                    && xml.attributes().hasAttribute(OfficeNamespace, QStringLiteral("value-type")))
+                    cells += rowRepeats * repeatsOf(xml, QStringLiteral("number-columns-repeated"));
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (spreadsheetDepth > 0 && depth == spreadsheetDepth + 1
@@ -106,6 +124,7 @@ Place placeIn(const QString& content, const QString& sheetName)
                 if (replacing) {
                     place.from = sheetStart;
                     place.to = tokenEnd;
+                    place.replacedCells = cells;
                     replacing = false;
                 } else if (place.from < 0 || place.from == place.to) {
                     place.from = place.to = tokenEnd;
@@ -166,6 +185,10 @@ OdsContent odsContentWithSheet(
     const QString text = QString::fromUtf8(content);
     const Place place = placeIn(text, sheetName);
     const QString name = place.name.isEmpty() ? sheetName : place.name;
+    qint64 written = 0;
+    for (const QList<WorkbookCell>& row : rows)
+        written += std::count_if(
+            row.begin(), row.end(), [](const WorkbookCell& cell) { return !cell.isEmpty(); });
     return { (text.left(place.from) + sheetXml(place, name, rows) + text.mid(place.to)).toUtf8(),
-        place.name.isEmpty() ? place.sheets + 1 : place.sheets };
+        place.name.isEmpty() ? place.sheets + 1 : place.sheets, written - place.replacedCells };
 }

@@ -10,6 +10,7 @@ struct OdsContent
 {
     QByteArray content;
     int sheetCount = 0; // in its spreadsheet
+    qint64 cellsAdded = 0; // that hold something: those written less those of the sheet replaced
 };
 
 // The content.xml of an .ods with the sheet added after its last sheet, or put in place of the

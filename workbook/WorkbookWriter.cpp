@@ -26,7 +26,7 @@ QByteArray withSheet(
         editor.put(OdsContentPart, content.content);
         if (zip.contains(OdsMeta)) {
             const QByteArray meta = zip.read(OdsMeta);
-            const QByteArray counted = metaCountingTables(meta, content.sheetCount);
+            const QByteArray counted = metaCounting(meta, content.sheetCount, content.cellsAdded);
             if (counted != meta)
                 editor.put(OdsMeta, counted);
         }

@@ -251,13 +251,16 @@ private slots:
 
         const QByteArray ods = workbookFixture("libreoffice.ods");
         const QByteArray meta = partsOf(ods).value("meta.xml");
-        const QByteArray metaAfter
-            = QByteArray(meta).replace("meta:table-count=\"2\"", "meta:table-count=\"3\"");
-        QVERIFY(metaAfter != meta);
-        QTest::newRow("LibreOffice .ods") << ods << "meta.xml" << meta << metaAfter;
+        // LibreOffice counts the cells that hold something: Points has 18.
+        const QByteArray counts = "meta:table-count=\"2\" meta:cell-count=\"36\"";
+        QVERIFY(meta.contains(counts));
+        QTest::newRow("LibreOffice .ods")
+            << ods << "meta.xml" << meta
+            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"54\"");
+        // The cells of the sheet replaced are counted out, those written in.
         QTest::newRow("LibreOffice .ods, \"Punkty\" not counted")
             << withEntry(withSheet(ods, "Punkty", Points), "meta.xml", meta) << "meta.xml" << meta
-            << metaAfter;
+            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"36\"");
         QTest::newRow(".ods without meta.xml")
             << withoutEntry(ods, "meta.xml") << "meta.xml" << QByteArray() << QByteArray();
     }
@@ -272,7 +275,7 @@ private slots:
         QCOMPARE(partsOf(once).value(part), after);
         QCOMPARE(partsOf(once).contains(part), !after.isEmpty());
         // Saved again, the sheet is replaced: the part stays as it is.
-        const QByteArray twice = withSheet(once, "punkty", Points.mid(0, 2));
+        const QByteArray twice = withSheet(once, "punkty", Points);
         QCOMPARE(partsOf(twice).value(part), after);
     }
 
