@@ -105,6 +105,9 @@ std::optional<Listing> listingIn(const QString& text)
         // The reader's offset is exact at the end of a tag it has read.
         const qsizetype end = qsizetype(xml.characterOffset());
         if (token == QXmlStreamReader::StartElement) {
+            // A name or a count is plain text.
+            if (leaf)
+                return std::nullopt;
             const qsizetype start = text.lastIndexOf(u'<', end - 1);
             const bool empty = text.mid(start, end - start).endsWith(QStringLiteral("/>"));
             path << xml.name().toString();

@@ -249,6 +249,12 @@ private slots:
         QTest::newRow("Excel .xlsx, titles not counted out") << withEntry(excel, "docProps/app.xml",
             miscounted) << "docProps/app.xml" << miscounted << miscounted;
 
+        // A title is plain text; one with markup in it is no list this writer understands.
+        const QByteArray marked = QByteArray(app).replace(
+            "<vt:lpstr>Notatki</vt:lpstr>", "<vt:lpstr>Notatki<x/></vt:lpstr>");
+        QTest::newRow("Excel .xlsx, markup in a title") << withEntry(excel, "docProps/app.xml",
+            marked) << "docProps/app.xml" << marked << marked;
+
         const QByteArray ods = workbookFixture("libreoffice.ods");
         const QByteArray meta = partsOf(ods).value("meta.xml");
         // LibreOffice counts the cells that hold something: Points has 18.
