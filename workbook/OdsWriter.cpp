@@ -21,8 +21,9 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-// A text as paragraphs of ODF text: a line end starts a paragraph, and blanks after the first
-// of a run are written as <text:s/>, which ODF does not collapse.
+// A text as paragraphs of ODF text: a line end starts a paragraph, blanks after the first of a
+// run are written as <text:s/> and a tab as <text:tab/>, which ODF does not collapse (a tab
+// written as it is reads as a blank).
 QString paragraphs(const QString& value, const QString& text)
 {
     QString xml;
@@ -30,6 +31,11 @@ QString paragraphs(const QString& value, const QString& text)
         QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
         xml += u'<' + text + QStringLiteral("p>");
         for (qsizetype i = 0; i < line.size();) {
+            if (line[i] == u'\t') {
+                xml += QStringLiteral("<%1tab/>").arg(text);
+                ++i;
+                continue;
+            }
             if (line[i] != u' ') {
                 xml += escaped(QString(line[i++]));
                 continue;

@@ -19,8 +19,8 @@ WorkbookCell number(const QString& value)
     return { WorkbookCell::Kind::Number, value };
 }
 
-// Texts a sheet must keep letter for letter: blanks in runs and at the ends, line ends, what
-// XML and Office's own escapes would take for markup.
+// Texts a sheet must keep letter for letter: blanks in runs and at the ends, line ends, tabs,
+// what XML and Office's own escapes would take for markup.
 const Cells Points {
     { text("Nazwisko i imię"), text("Wiek"), text("Reakcja prosta"), text("Reakcja prosta pkt"),
         text("Razem") },
@@ -28,6 +28,7 @@ const Cells Points {
     { text(" Lis <Piotr> & \"syn\""), text("13, 14 i 15 lat"), {}, {}, number("11") },
     { text("spóźniona\npowtórzyć"), number("14"), number("0.30000000000000004"), number("5"),
         text("_x0041_ a_b") },
+    { text("Nowak\tAnna"), number("13"), {}, {}, {} },
 };
 
 QList<Workbook> allSheets(const QByteArray& bytes)
@@ -257,12 +258,12 @@ private slots:
 
         const QByteArray ods = workbookFixture("libreoffice.ods");
         const QByteArray meta = partsOf(ods).value("meta.xml");
-        // LibreOffice counts the cells that hold something: Points has 18.
+        // LibreOffice counts the cells that hold something: Points has 20.
         const QByteArray counts = "meta:table-count=\"2\" meta:cell-count=\"36\"";
         QVERIFY(meta.contains(counts));
         QTest::newRow("LibreOffice .ods")
             << ods << "meta.xml" << meta
-            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"54\"");
+            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
         // The cells of the sheet replaced are counted out, those written in.
         QTest::newRow("LibreOffice .ods, \"Punkty\" not counted")
             << withEntry(withSheet(ods, "Punkty", Points), "meta.xml", meta) << "meta.xml" << meta
