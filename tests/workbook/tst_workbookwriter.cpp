@@ -286,6 +286,25 @@ private slots:
         QCOMPARE(partsOf(twice).value(part), after);
     }
 
+    // Office's packages name their parts without regard to case: a relationship that spells a
+    // part otherwise than the archive is that part, which is then replaced, not written beside.
+    void replacesPartsSpelledOtherwise()
+    {
+        const QByteArray excel = workbookFixture("excel.xlsx");
+        const QByteArray rels = partsOf(excel).value("_rels/.rels");
+        QVERIFY(rels.contains("Target=\"xl/workbook.xml\""));
+        const QByteArray bytes = withEntry(excel, "_rels/.rels",
+            QByteArray(rels).replace("Target=\"xl/workbook.xml\"", "Target=\"XL/Workbook.xml\""));
+        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        QCOMPARE(readWorkbook(saved).sheetNames,
+            readWorkbook(excel).sheetNames + QStringList { "Punkty" });
+        QStringList names;
+        for (const ZipEntry& entry : unzipEntries(saved))
+            names << entry.name;
+        QCOMPARE(names.filter("workbook.xml", Qt::CaseInsensitive),
+            QStringList({ "xl/workbook.xml", "xl/_rels/workbook.xml.rels" }));
+    }
+
     void refusesWhatIsNoWorkbook_data()
     {
         QTest::addColumn<QByteArray>("bytes");
