@@ -1,5 +1,7 @@
 #include "DocumentProperties.h"
 
+#include "WorkbookLimits.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -100,6 +102,7 @@ std::optional<Listing> listingIn(const QString& text)
     QStringList path; // local names from the root
     std::optional<Value> leaf;
     bool inTitles = false;
+    int headingLists = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         // The reader's offset is exact at the end of a tag it has read.
@@ -113,7 +116,13 @@ std::optional<Listing> listingIn(const QString& text)
             path << xml.name().toString();
             const QStringList heading { "HeadingPairs", "vector", "variant" };
             const QStringList titles { "TitlesOfParts", "vector" };
-            if (path.size() == 3 && path.mid(1) == titles) {
+            if (path.size() == 3 && path.mid(1) == QStringList { "HeadingPairs", "vector" }) {
+                // Two lists would not say which is true.
+                if (++headingLists > 1)
+                    return std::nullopt;
+            } else if (path.size() == 3 && path.mid(1) == titles) {
+                if (listing.titlesTag.from >= 0)
+                    return std::nullopt;
                 inTitles = true;
                 listing.titlesTag = { start, end };
                 listing.titlesName = xml.qualifiedName().toString();
@@ -152,7 +161,8 @@ std::optional<Listing> listingIn(const QString& text)
     for (qsizetype i = 0; i < listing.headings.size(); i += 2) {
         bool number = false;
         const qsizetype count = listing.headings[i + 1].content.trimmed().toLongLong(&number);
-        if (!listing.headings[i].text || listing.headings[i + 1].text || !number || count < 0)
+        if (!listing.headings[i].text || listing.headings[i + 1].text || !number || count < 0
+            || count > listing.titles.size() - counted)
             return std::nullopt;
         counted += count;
     }
@@ -245,7 +255,8 @@ QByteArray metaCounting(const QByteArray& meta, int tables, qint64 cellsAdded)
             if (attribute.name() == u"table-count")
                 counted = withAttribute(
                     tag, attribute.qualifiedName().toString(), QString::number(tables));
-            else if (attribute.name() == u"cell-count" && number && count + cellsAdded >= 0)
+            else if (attribute.name() == u"cell-count" && number && count >= 0
+                && count <= WorkbookLimits::Cells * 1024 && count + cellsAdded >= 0)
                 counted = withAttribute(
                     tag, attribute.qualifiedName().toString(), QString::number(count + cellsAdded));
             if (counted)

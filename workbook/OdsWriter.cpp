@@ -1,6 +1,7 @@
 #include "OdsWriter.h"
 
 #include "Error.h"
+#include "WorkbookLimits.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -67,11 +68,12 @@ struct Place
     qint64 replacedCells = 0; // that hold something, in the sheet replaced
 };
 
-qint64 repeatsOf(const QXmlStreamReader& xml, const QString& attribute)
+// A repetition, within the spreadsheet's grid.
+qint64 repeatsOf(const QXmlStreamReader& xml, const QString& attribute, qint64 limit)
 {
     bool number = false;
     const qint64 repeats = xml.attributes().value(TableNamespace, attribute).toLongLong(&number);
-    return number && repeats > 0 ? std::min<qint64>(repeats, 1 << 20) : 1;
+    return number && repeats > 0 ? std::min(repeats, limit) : 1;
 }
 
 QString prefixOf(const QXmlStreamNamespaceDeclarations& declarations, const QString& uri)
@@ -119,10 +121,13 @@ Place placeIn(const QString& content, const QString& sheetName)
             // The cells of the sheet replaced that hold a value, as a spreadsheet counts them.
             if (replacing && xml.namespaceUri() == TableNamespace) {
                 if (xml.name() == u"table-row")
-                    rowRepeats = repeatsOf(xml, QStringLiteral("number-rows-repeated"));
+                    rowRepeats = repeatsOf(
+                        xml, QStringLiteral("number-rows-repeated"), WorkbookLimits::Rows);
                 else if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell")
                     && xml.attributes().hasAttribute(OfficeNamespace, QStringLiteral("value-type")))
-                    cells += rowRepeats * repeatsOf(xml, QStringLiteral("number-columns-repeated"));
+                    cells += rowRepeats
+                        * repeatsOf(xml, QStringLiteral("number-columns-repeated"),
+                            WorkbookLimits::Columns);
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (spreadsheetDepth > 0 && depth == spreadsheetDepth + 1

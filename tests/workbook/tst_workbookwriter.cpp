@@ -268,6 +268,23 @@ private slots:
         QTest::newRow("LibreOffice .ods, \"Punkty\" not counted")
             << withEntry(withSheet(ods, "Punkty", Points), "meta.xml", meta) << "meta.xml" << meta
             << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"36\"");
+        // A sheet of that name made in the spreadsheet: its repeated cells count once each.
+        const QByteArray content = partsOf(ods).value("content.xml");
+        const QByteArray ownSheet
+            = "<table:table table:name=\"Punkty\"><table:table-column "
+              "table:number-columns-repeated=\"3\"/><table:table-row "
+              "table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"float\" "
+              "office:value=\"1\" table:number-columns-repeated=\"3\"><text:p>1</text:p>"
+              "</table:table-cell></table:table-row></table:table></office:spreadsheet>";
+        QVERIFY(content.contains("</office:spreadsheet>"));
+        const QByteArray ownMeta
+            = QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"42\"");
+        QTest::newRow("LibreOffice .ods, its own \"Punkty\"")
+            << withEntry(withEntry(ods, "content.xml",
+                             QByteArray(content).replace("</office:spreadsheet>", ownSheet)),
+                   "meta.xml", ownMeta)
+            << "meta.xml" << ownMeta
+            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
         QTest::newRow(".ods without meta.xml")
             << withoutEntry(ods, "meta.xml") << "meta.xml" << QByteArray() << QByteArray();
     }
