@@ -250,6 +250,13 @@ private slots:
         QTest::newRow("Excel .xlsx, titles not counted out") << withEntry(excel, "docProps/app.xml",
             miscounted) << "docProps/app.xml" << miscounted << miscounted;
 
+        // A count past any list (the sum of the counts would overflow) is no list either.
+        const QByteArray huge
+            = QByteArray(polish).replace("<vt:i4>2</vt:i4>", "<vt:i4>9223372036854775807</vt:i4>");
+        QVERIFY(huge.contains("<vt:i4>1</vt:i4>"));
+        QTest::newRow("Polish Excel .xlsx, a count past any list")
+            << withEntry(excel, "docProps/app.xml", huge) << "docProps/app.xml" << huge << huge;
+
         // A title is plain text; one with markup in it is no list this writer understands.
         const QByteArray marked = QByteArray(app).replace(
             "<vt:lpstr>Notatki</vt:lpstr>", "<vt:lpstr>Notatki<x/></vt:lpstr>");
@@ -285,6 +292,12 @@ private slots:
                    "meta.xml", ownMeta)
             << "meta.xml" << ownMeta
             << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
+        // A cell count past any workbook is left as it is; the table count is still made true.
+        const QByteArray hugeMeta = QByteArray(meta).replace(
+            counts, "meta:table-count=\"2\" meta:cell-count=\"9223372036854775807\"");
+        QTest::newRow("LibreOffice .ods, a cell count past any workbook")
+            << withEntry(ods, "meta.xml", hugeMeta) << "meta.xml" << hugeMeta
+            << QByteArray(hugeMeta).replace("meta:table-count=\"2\"", "meta:table-count=\"3\"");
         QTest::newRow(".ods without meta.xml")
             << withoutEntry(ods, "meta.xml") << "meta.xml" << QByteArray() << QByteArray();
     }
