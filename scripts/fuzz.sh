@@ -7,7 +7,7 @@
 #        fuzz.sh [--light] --runs N [target...]    each target for N executions
 # --light builds the targets with the leak and undefined-behaviour sanitizers only (undefined
 # behaviour traps) in build-fuzz-light: about four times faster, for runs of many millions.
-# Targets: reader, intconvert, floatconvert, csv, workbook (default: all five).
+# Targets: reader, intconvert, floatconvert, csv, workbook, workbookwriter (default: all six).
 #
 # Each target grows its own working corpus in <build>/fuzz-work/<target>/corpus, seeded from
 # tests/fuzz/corpus/<target>; a finding's input lands in <build>/fuzz-work/<target>/findings and
@@ -32,10 +32,10 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(reader intconvert floatconvert csv workbook)
+[ ${#targets[@]} -eq 0 ] && targets=(reader intconvert floatconvert csv workbook workbookwriter)
 for target in "${targets[@]}"; do
     case $target in
-        reader | intconvert | floatconvert | csv | workbook) ;;
+        reader | intconvert | floatconvert | csv | workbook | workbookwriter) ;;
         *) echo "fuzz.sh: unknown target '$target'" >&2 && exit 2 ;;
     esac
 done
@@ -78,7 +78,7 @@ report() {
         grep -q 'run interrupted' "$log" && kind=interrupted
         findings+=("$kind:${log#"$PWD"/}")
     fi
-    printf '%-13s %12s %8s %6s %7s %7s  %s\n' "$target" "${executions:-?}" "${speed:-?}" \
+    printf '%-15s %12s %8s %6s %7s %7s  %s\n' "$target" "${executions:-?}" "${speed:-?}" \
         "${coverage:-?}" "${features:-?}" "$corpus" "${findings[*]:-none}"
     grep -h '^FINDING' "$log" | head -3 | sed 's/^/    /'
     [ ${#findings[@]} -eq 0 ]
@@ -101,6 +101,6 @@ for target in "${targets[@]}"; do
     results+=("$line")
 done
 
-printf '%-13s %12s %8s %6s %7s %7s  %s\n' target executions exec/s cov ft corpus findings
+printf '%-15s %12s %8s %6s %7s %7s  %s\n' target executions exec/s cov ft corpus findings
 printf '%s\n' "${results[@]}"
 exit $failed

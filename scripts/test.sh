@@ -2,8 +2,8 @@
 # Sets everything up on a fresh machine, then builds and runs every test headless:
 # once in a normal build and once under the address and undefined-behaviour sanitizers,
 # then the Debian package's test, the Windows installer from a stand-in kit, the fuzz targets,
-# with KAMT_DEBIAN_ROOT=trixie the normal build and the package in a Debian 13 root, and the
-# Windows build under Wine.
+# the normal build and the package in a Debian 13 root (KAMT_DEBIAN_ROOT names another release,
+# =none leaves it out), and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The Windows part at the end decides from this whether it still fits the run's hour.
@@ -36,9 +36,9 @@ bash scripts/fuzz.sh 60
 
 # The normal build's tests (smoke runs included) and the package test once more on Debian 13,
 # in a clean root of its own made with debootstrap and kept in the cache (test-debian-root.sh).
-# Not yet by default: two XWayland scenarios still fail on Weston 14 (README).
-if [ -n "${KAMT_DEBIAN_ROOT:-}" ]; then
-    bash scripts/test-debian-root.sh "$KAMT_DEBIAN_ROOT"
+debian_root=${KAMT_DEBIAN_ROOT:-trixie}
+if [ "$debian_root" != none ]; then
+    bash scripts/test-debian-root.sh "$debian_root"
 fi
 
 # The kit for Windows, cross-built and tested under Wine, when it fits in the run's time.

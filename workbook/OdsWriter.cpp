@@ -1,6 +1,7 @@
 #include "OdsWriter.h"
 
 #include "Error.h"
+#include "WorkbookLimits.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -21,8 +22,9 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-// A text as paragraphs of ODF text: a line end starts a paragraph, and blanks after the first
-// of a run are written as <text:s/>, which ODF does not collapse.
+// A text as paragraphs of ODF text: a line end starts a paragraph, blanks after the first of a
+// run are written as <text:s/> and a tab as <text:tab/>, which ODF does not collapse (a tab
+// written as it is reads as a blank).
 QString paragraphs(const QString& value, const QString& text)
 {
     QString xml;
@@ -30,6 +32,11 @@ QString paragraphs(const QString& value, const QString& text)
         QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
         xml += u'<' + text + QStringLiteral("p>");
         for (qsizetype i = 0; i < line.size();) {
+            if (line[i] == u'\t') {
+                xml += QStringLiteral("<%1tab/>").arg(text);
+                ++i;
+                continue;
+            }
             if (line[i] != u' ') {
                 xml += escaped(QString(line[i++]));
                 continue;
@@ -57,7 +64,17 @@ struct Place
     qsizetype to = -1;
     QString office, table, text;
     QString name; // of the sheet replaced: it keeps its own spelling
+    int sheets = 0; // in the spreadsheet as it was
+    qint64 replacedCells = 0; // that hold something, in the sheet replaced
 };
+
+// A repetition, within the spreadsheet's grid.
+qint64 repeatsOf(const QXmlStreamReader& xml, const QString& attribute, qint64 limit)
+{
+    bool number = false;
+    const qint64 repeats = xml.attributes().value(TableNamespace, attribute).toLongLong(&number);
+    return number && repeats > 0 ? std::min(repeats, limit) : 1;
+}
 
 QString prefixOf(const QXmlStreamNamespaceDeclarations& declarations, const QString& uri)
 {
@@ -76,6 +93,7 @@ Place placeIn(const QString& content, const QString& sheetName)
     int spreadsheetDepth = -1;
     qsizetype sheetStart = -1;
     bool replacing = false;
+    qint64 rowRepeats = 1, cells = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         const qsizetype tokenEnd = qsizetype(xml.characterOffset());
@@ -92,11 +110,24 @@ Place placeIn(const QString& content, const QString& sheetName)
                 && xml.namespaceUri() == TableNamespace && xml.name() == u"table") {
                 // The offset is exact at the end of a tag read; no '<' stands inside a tag.
                 sheetStart = content.lastIndexOf(u'<', tokenEnd - 1);
+                ++place.sheets;
                 const QStringView name
                     = xml.attributes().value(TableNamespace, QStringLiteral("name"));
                 replacing = name.compare(sheetName, Qt::CaseInsensitive) == 0;
                 if (replacing)
                     place.name = name.toString();
+                cells = 0;
+            }
+            // The cells of the sheet replaced that hold a value, as a spreadsheet counts them.
+            if (replacing && xml.namespaceUri() == TableNamespace) {
+                if (xml.name() == u"table-row")
+                    rowRepeats = repeatsOf(
+                        xml, QStringLiteral("number-rows-repeated"), WorkbookLimits::Rows);
+                else if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell")
+                    && xml.attributes().hasAttribute(OfficeNamespace, QStringLiteral("value-type")))
+                    cells += rowRepeats
+                        * repeatsOf(xml, QStringLiteral("number-columns-repeated"),
+                            WorkbookLimits::Columns);
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (spreadsheetDepth > 0 && depth == spreadsheetDepth + 1
@@ -104,6 +135,7 @@ Place placeIn(const QString& content, const QString& sheetName)
                 if (replacing) {
                     place.from = sheetStart;
                     place.to = tokenEnd;
+                    place.replacedCells = cells;
                     replacing = false;
                 } else if (place.from < 0 || place.from == place.to) {
                     place.from = place.to = tokenEnd;
@@ -157,12 +189,17 @@ QString sheetXml(
 
 } // namespace
 
-QByteArray odsContentWithSheet(
+OdsContent odsContentWithSheet(
     const QByteArray& content, const QString& sheetName, const QList<QList<WorkbookCell>>& rows)
 {
     // Decoded and encoded again, the text outside the new sheet is the same bytes.
     const QString text = QString::fromUtf8(content);
     const Place place = placeIn(text, sheetName);
     const QString name = place.name.isEmpty() ? sheetName : place.name;
-    return (text.left(place.from) + sheetXml(place, name, rows) + text.mid(place.to)).toUtf8();
+    qint64 written = 0;
+    for (const QList<WorkbookCell>& row : rows)
+        written += std::count_if(
+            row.begin(), row.end(), [](const WorkbookCell& cell) { return !cell.isEmpty(); });
+    return { (text.left(place.from) + sheetXml(place, name, rows) + text.mid(place.to)).toUtf8(),
+        place.name.isEmpty() ? place.sheets + 1 : place.sheets, written - place.replacedCells };
 }

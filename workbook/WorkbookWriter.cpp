@@ -1,5 +1,6 @@
 #include "WorkbookWriter.h"
 
+#include "DocumentProperties.h"
 #include "Error.h"
 #include "OdsWriter.h"
 #include "XlsxWriter.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-const QString OdsContent = QStringLiteral("content.xml");
+const QString OdsContentPart = QStringLiteral("content.xml");
+const QString OdsMeta = QStringLiteral("meta.xml");
 
 } // namespace
 
@@ -19,9 +21,16 @@ QByteArray withSheet(
 {
     const ZipArchive zip(workbook);
     ZipEditor editor(workbook);
-    if (zip.contains(OdsContent))
-        editor.put(OdsContent, odsContentWithSheet(zip.read(OdsContent), sheetName, rows));
-    else if (zip.contains(QStringLiteral("_rels/.rels")))
+    if (zip.contains(OdsContentPart)) {
+        const OdsContent content = odsContentWithSheet(zip.read(OdsContentPart), sheetName, rows);
+        editor.put(OdsContentPart, content.content);
+        if (zip.contains(OdsMeta)) {
+            const QByteArray meta = zip.read(OdsMeta);
+            const QByteArray counted = metaCounting(meta, content.sheetCount, content.cellsAdded);
+            if (counted != meta)
+                editor.put(OdsMeta, counted);
+        }
+    } else if (zip.contains(QStringLiteral("_rels/.rels")))
         putXlsxSheet(zip, editor, sheetName, rows);
     else
         throw Error(QStringLiteral("plik nie jest skoroszytem .ods ani .xlsx"));

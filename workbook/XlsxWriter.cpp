@@ -1,6 +1,7 @@
 #include "XlsxWriter.h"
 
 #include "CellAddress.h"
+#include "DocumentProperties.h"
 #include "Error.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
@@ -128,6 +129,9 @@ struct WorkbookSheets
     QList<int> ids;
     QString relationshipOf(const QString& name) const;
     QList<std::pair<QString, QString>> named; // name, relationship id
+    // Every relationship id the workbook names, also one its relationships lack (a damaged
+    // sheet's): a new relationship of that id would give that sheet the new cells.
+    QStringList referenced;
 };
 
 QString WorkbookSheets::relationshipOf(const QString& name) const
@@ -150,6 +154,10 @@ WorkbookSheets sheetsIn(const QString& text)
             if (RelationshipNamespaces.contains(declaration.namespaceUri().toString())
                 && sheets.relationshipPrefix.isEmpty())
                 sheets.relationshipPrefix = declaration.prefix().toString() + u':';
+        }
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
+                sheets.referenced << attribute.value().toString();
         }
         if (xml.name() == u"sheets") {
             const QStringView qualified = xml.qualifiedName();
@@ -214,17 +222,45 @@ template <typename Taken> QString freeName(const QString& base, const QString& s
     }
 }
 
+// The names of the workbook's worksheets in the order of its tabs: every sheet but those whose
+// relationship says they are of another kind (a chart sheet, a dialog).
+QStringList worksheetNames(const WorkbookSheets& sheets, const QList<Relationship>& relationships)
+{
+    QStringList names;
+    for (const auto& sheet : sheets.named) {
+        const auto relationship = std::find_if(relationships.begin(), relationships.end(),
+            [&](const Relationship& each) { return each.id == sheet.second; });
+        if (relationship == relationships.end() || relationship->type.endsWith(u"/worksheet"))
+            names << sheet.first;
+    }
+    return names;
+}
+
+// docProps/app.xml, where the package has it, listing the worksheets as they are now.
+void listWorksheets(const ZipArchive& zip, ZipEditor& editor, const QString& part,
+    const QStringList& before, const QStringList& now)
+{
+    if (part.isEmpty() || !zip.contains(part))
+        return;
+    const QByteArray properties = zip.read(part);
+    const QByteArray listing = appPropertiesListing(properties, before, now);
+    if (listing != properties)
+        editor.put(part, listing);
+}
+
 } // namespace
 
 void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheetName,
     const QList<QList<WorkbookCell>>& rows)
 {
     const QByteArray worksheet = worksheetXml(rows);
-    QString workbookPart;
+    QString workbookPart, propertiesPart;
     for (const Relationship& relationship :
         relationshipsIn(QString::fromUtf8(zip.read(QStringLiteral("_rels/.rels"))), QString())) {
         if (relationship.type.endsWith(u"/officeDocument"))
             workbookPart = relationship.target;
+        else if (relationship.type.endsWith(u"/extended-properties"))
+            propertiesPart = relationship.target;
     }
     if (workbookPart.isEmpty())
         cannotAdd(QStringLiteral("pakiet nie wskazuje części skoroszytu"));
@@ -236,10 +272,12 @@ void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheet
     const WorkbookSheets sheets = sheetsIn(workbookText);
 
     // A sheet of that name is there already: its worksheet gets the new cells.
+    const QStringList worksheets = worksheetNames(sheets, relationships);
     if (const QString id = sheets.relationshipOf(sheetName); !id.isEmpty()) {
         for (const Relationship& relationship : relationships) {
             if (relationship.id == id) {
                 editor.put(relationship.target, worksheet);
+                listWorksheets(zip, editor, propertiesPart, worksheets, worksheets);
                 return;
             }
         }
@@ -247,11 +285,19 @@ void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheet
     }
 
     const QString folder = folderOf(workbookPart);
-    const QString target = freeName(QStringLiteral("worksheets/sheet"), QStringLiteral(".xml"),
-        [&](const QString& name) { return zip.contains(folder + name); });
+    // Neither a part nor an id that anything points at already, even where that is missing.
+    const QString target = freeName(
+        QStringLiteral("worksheets/sheet"), QStringLiteral(".xml"), [&](const QString& name) {
+            return zip.contains(folder + name)
+                || std::any_of(relationships.begin(), relationships.end(),
+                    [&](const Relationship& relationship) {
+                        return relationship.target.compare(folder + name, Qt::CaseInsensitive) == 0;
+                    });
+        });
     const QString id = freeName(QStringLiteral("rId"), QString(), [&](const QString& name) {
-        return std::any_of(relationships.begin(), relationships.end(),
-            [&](const Relationship& relationship) { return relationship.id == name; });
+        return sheets.referenced.contains(name)
+            || std::any_of(relationships.begin(), relationships.end(),
+                [&](const Relationship& relationship) { return relationship.id == name; });
     });
     const int sheetId
         = sheets.ids.isEmpty() ? 1 : *std::max_element(sheets.ids.begin(), sheets.ids.end()) + 1;
@@ -271,6 +317,7 @@ void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheet
                 .arg(id, WorksheetType, target),
             relationshipsPart)
             .toUtf8());
+    listWorksheets(zip, editor, propertiesPart, worksheets, worksheets + QStringList { sheetName });
     const QString typesPart = QStringLiteral("[Content_Types].xml");
     editor.put(typesPart,
         insertedAt(QString::fromUtf8(zip.read(typesPart)), u"Types",

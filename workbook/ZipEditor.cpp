@@ -79,7 +79,9 @@ QByteArray ZipEditor::write() const
             open.archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
         if (!data)
             cannotWrite(reason(zip_get_error(open.archive)));
-        zip_int64_t index = zip_name_locate(open.archive, name.constData(), 0);
+        // Found as ZipArchive finds it: a part put back under another spelling of its name
+        // replaces it, and keeps the archive's spelling.
+        zip_int64_t index = zip_name_locate(open.archive, name.constData(), ZIP_FL_NOCASE);
         if (index >= 0) {
             if (zip_file_replace(open.archive, zip_uint64_t(index), data, 0) != 0) {
                 zip_source_free(data);

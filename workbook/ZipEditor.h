@@ -5,8 +5,9 @@
 #include <QString>
 
 // Writes a changed copy of a zip archive held in memory (libzip): the parts put here are added
-// or replace the parts of that name, deflated; every other part is copied as it is, compressed
-// data and order included (an .ods keeps its "mimetype" first and stored).
+// or replace the parts of that name (compared without regard to case, as ZipArchive compares
+// it), deflated; every other part is copied as it is, compressed data and order included (an
+// .ods keeps its "mimetype" first and stored).
 class ZipEditor
 {
 public:

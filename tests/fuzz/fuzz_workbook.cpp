@@ -11,28 +11,19 @@
 // back as itself); a merged area outside the table, or a covered cell that holds something.
 #include "DecimalText.h"
 #include "FloatConvert.h"
-#include "FuzzFinding.h"
+#include "FuzzArchive.h"
 #include "WorkbookLimits.h"
 #include "WorkbookReader.h"
-
-#include <QList>
-#include <zip.h>
 
 const char* const FuzzTargetName = "fuzz_workbook";
 
 namespace {
 
-struct Part
-{
-    const char* name;
-    QByteArray data;
-};
-
 const QByteArray OdsMimetype = "application/vnd.oasis.opendocument.spreadsheet";
 const QByteArray Relationships
     = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-QList<Part> xlsxParts()
+QList<FuzzPart> xlsxParts()
 {
     const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     return {
@@ -72,37 +63,6 @@ QList<Part> xlsxParts()
     };
 }
 
-// The parts as a zip, stored without compression.
-QByteArray zipOf(const QList<Part>& parts)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (!zip)
-        finding("the harness cannot make an archive");
-    for (const Part& part : parts) {
-        zip_source_t* data
-            = zip_source_buffer(zip, part.data.constData(), zip_uint64_t(part.data.size()), 0);
-        const zip_int64_t index = zip_file_add(zip, part.name, data, 0);
-        if (index < 0)
-            finding("the harness cannot add a part");
-        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    if (zip_close(zip) != 0)
-        finding("the harness cannot write an archive");
-    zip_stat_t stat;
-    zip_source_stat(buffer, &stat);
-    QByteArray archive(qsizetype(stat.size), Qt::Uninitialized);
-    zip_source_open(buffer);
-    zip_source_read(buffer, archive.data(), stat.size);
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    return archive;
-}
-
 QByteArray workbookAround(quint8 choice, const QByteArray& xml)
 {
     const int part = choice % 6;
@@ -110,8 +70,8 @@ QByteArray workbookAround(quint8 choice, const QByteArray& xml)
         return zipOf({ { "mimetype", OdsMimetype }, { "content.xml", xml } });
     static const char* const replaced[] = { "", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml",
         "xl/styles.xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels" };
-    QList<Part> parts = xlsxParts();
-    for (Part& each : parts) {
+    QList<FuzzPart> parts = xlsxParts();
+    for (FuzzPart& each : parts) {
         if (qstrcmp(each.name, replaced[part]) == 0)
             each.data = xml;
     }

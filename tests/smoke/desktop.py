@@ -22,6 +22,8 @@ from Xlib import XK, X
 from Xlib import display as xdisplay
 from Xlib.ext import xtest
 
+import xpresent
+
 
 class Failure(Exception):
     pass
@@ -253,6 +255,40 @@ def read_screen_from(window_name):
             _surface = window
             return
     raise Failure(f"a shown window {window_name!r} of {width} x {height}\n  read sizes {sizes}")
+
+
+_present_opcode = None
+_presented = []
+
+
+def watch_presents():
+    """From now on notes when each present into the window read_screen_from chose was shown,
+    as the X server reports it to the presenting program: through XWayland the frame the
+    compositor presented (on Weston 14 a frame or so after the X server's pixels changed)."""
+    global _present_opcode
+    _present_opcode = xpresent.watch_completions(_connection(), _drawable())
+    if _present_opcode is None:
+        raise Failure("the X server's Present extension\n  read: the server has none")
+
+
+def presented_after(moment, what, timeout=1.0):
+    """The moment (time.monotonic()) of the first present into the watched window shown after
+    the given moment: the frame that first held what changed after a reading at that moment."""
+    display = _connection()
+    deadline = time.monotonic() + timeout
+    while True:
+        while display.pending_events():
+            done = xpresent.completion(display.next_event(), _present_opcode)
+            if done:
+                _presented.append(done[1] / 1e6)
+        later = [shown for shown in _presented if shown > moment]
+        if later:
+            return min(later)
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: a present shown after {moment * 1000:.3f} ms within "
+                          f"{timeout:g} s\n  read presents shown at (ms): "
+                          + (", ".join(f"{p * 1000:.3f}" for p in _presented) or "none"))
+        time.sleep(0.001)
 
 
 def screen_size():

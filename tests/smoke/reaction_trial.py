@@ -6,6 +6,11 @@ Usage: reaction_trial.py KIT_FOLDER LANG [--scale N]
 The first square is checked on the screen's pixels: one filled white square of the size and
 place the screen's size in device pixels gives, and no other white pixel. With --scale the
 program runs at QT_SCALE_FACTOR=N.
+
+Through XWayland the X server's pixels change a frame or so before the compositor shows them:
+there the square is on the screen from the first frame the compositor presented after the last
+reading of the pixels that did not find it (the Present extension's completions on the
+program's window, watched on the scenario's own connection).
 """
 
 import argparse
@@ -29,10 +34,11 @@ SIGNALS = 5
 SIMPLE_MENU = ("Reakcja prosta\n\n1 Test właściwy - 11 imp. (max 12)\n2 Test próbny   -  5 imp.\n"
                "3 Zmiana liczby sygnałów\n \nWybierz numer ... lub [Esc] ")
 # How long after seeing a square the answer is pressed. Every recorded time is at least as long
-# as the answer really came after the square was seen, measured on the scenario's own clock (the
-# monotonic one, as the program's): seen after the pixels read white, pressed before the key was
-# sent, so that a late reading on a busy machine only makes that lower. Less 1 ms only: the
-# program reads whole milliseconds.
+# as the answer really came after the square was on the screen, measured on the scenario's own
+# clock (the monotonic one, as the program's): on the screen once the pixels read white (through
+# XWayland: once the compositor presented them), pressed before the key was sent, so that a late
+# reading on a busy machine only makes that lower. Less 1 ms only: the program reads whole
+# milliseconds.
 ANSWER_AFTER = 0.06
 READING_MS = 1
 
@@ -56,8 +62,9 @@ def milliseconds(field, separator):
     return int(whole) * 1000 + int((fraction + "000")[:3])
 
 
-def check_report(report, separator, answers):
-    """answers: per signal, when the square was seen and when its answer was pressed (s)."""
+def check_report(report, separator, answers, moments):
+    """answers: per signal, when the square was on the screen and when its answer was pressed
+    (s); moments: how they were found, for the messages."""
     lines = report.split("\n")
     patterns = report_lines(separator)
     wrong = [f"line {n + 1}: expected /{p}/, read {line!r}"
@@ -71,19 +78,17 @@ def check_report(report, separator, answers):
     times = [milliseconds(line.split(">")[1], separator) for line in lines[5:5 + SIGNALS]]
     mean = milliseconds(lines[6 + SIGNALS].rsplit(" ", 1)[1], separator)
     trimmed = milliseconds(lines[8 + SIGNALS].rsplit(" ", 1)[1], separator)
-    after = [(pressed - seen) * 1000 for seen, pressed in answers]
+    after = [(pressed - shown) * 1000 for shown, pressed in answers]
     check(all(t >= a - READING_MS for t, a in zip(times, after)),
-          "every time at least the time the answer came after the square was seen, "
+          "every time at least the time the answer came after the square was on the screen, "
           f"less {READING_MS} ms: " + ", ".join(f"{a:.1f}" for a in after) + " ms",
-          f"{times} ms\n  squares seen and answers pressed (monotonic clock, ms): "
-          + ", ".join(f"{seen * 1000:.3f}/{pressed * 1000:.3f}" for seen, pressed in answers))
+          f"{times} ms\n  {moments}")
     check(mean == sum(times) // SIGNALS, f"the mean {sum(times) // SIGNALS} ms of {times}",
           f"{mean} ms")
     inner = (sum(times) - max(times) - min(times)) // (SIGNALS - 2)
     check(trimmed == inner, f"the mean without extremes {inner} ms of {times}", f"{trimmed} ms")
     print("the report as read from the window:\n    " + "\n    ".join(lines))
-    print("squares seen and answers pressed (monotonic clock, ms): "
-          + ", ".join(f"{seen * 1000:.3f}/{pressed * 1000:.3f}" for seen, pressed in answers))
+    print(moments)
 
 
 def describe_white(rows):
@@ -116,6 +121,28 @@ def check_single_square():
             f"  read white pixels: {describe_white(rows)}\n  screen: {path}")
 
 
+def wait_pixel(what, point, white, unchanged, timeout):
+    """Reads the pixel until it is white (or not); returns when the last reading that found it
+    otherwise was asked for (else `unchanged`), and when the one that found it was asked for
+    and answered."""
+    deadline = time.monotonic() + timeout
+    while True:
+        asked = time.monotonic()
+        if desktop.is_white(*point) == white:
+            return unchanged, asked, time.monotonic()
+        unchanged = asked
+        if asked > deadline:
+            raise Failure(f"expected {what} within {timeout:g} s\n  read: it was not")
+        time.sleep(0.002)
+
+
+def describe_moments(rows, presented):
+    heading = ("squares read white, presented by the compositor and answers pressed"
+               if presented else "squares read white and answers pressed")
+    return (heading + " (monotonic clock, ms): "
+            + ", ".join("/".join(f"{moment * 1000:.3f}" for moment in row) for row in rows))
+
+
 def run(kit, lang, scale):
     separator = separator_of(lang)
     folder = desktop.kit_copy(kit, DANE)
@@ -132,32 +159,40 @@ def run(kit, lang, scale):
                           lambda text: text == shown, timeout=10)
 
     wait_memo("the main menu", MAIN_MENU)
-    if os.environ.get("WAYLAND_DISPLAY"):
+    composited = bool(os.environ.get("WAYLAND_DISPLAY"))
+    if composited:
         desktop.read_screen_from("KAMT_Odruch")
+        desktop.watch_presents()
     key("1")
     wait_memo("the simple reaction menu", SIMPLE_MENU)
     key("2")
     wait_until("the start prompt", memo, lambda text: text.strip() == "Start -> dowolny klawisz")
-    key("space")
+    # No square is shown before the key that starts the trial.
+    unchanged = key("space")
 
     width, height = desktop.screen_size()
     centre = (width // 2, height // 2)
     answers = []
+    rows = []
     for signal in range(1, SIGNALS + 1):
-        wait_until(f"signal {signal}'s white square at the screen's centre",
-                   lambda: desktop.is_white(*centre), timeout=10, interval=0.002)
-        seen = time.monotonic()
+        unchanged, _, seen = wait_pixel(f"signal {signal}'s white square at the screen's centre",
+                                        centre, True, unchanged, timeout=10)
+        shown = seen
+        if composited:
+            shown = desktop.presented_after(unchanged, f"signal {signal}'s square presented")
         if signal == 1:
             time.sleep(0.05)  # whatever else draws has drawn by then
             check_single_square()
         time.sleep(ANSWER_AFTER)
-        answers.append((seen, key("space")))
-        wait_until(f"signal {signal}'s square to be erased after the answer",
-                   lambda: not desktop.is_white(*centre), timeout=5, interval=0.002)
+        pressed = key("space")
+        answers.append((shown, pressed))
+        rows.append((seen, shown, pressed) if composited else (seen, pressed))
+        _, unchanged, _ = wait_pixel(f"signal {signal}'s square to be erased after the answer",
+                                     centre, False, unchanged, timeout=5)
 
     report = wait_until("the report in the memo", memo,
                         lambda text: text.startswith("REAKCJA PROSTA"), timeout=10)
-    check_report(report, separator, answers)
+    check_report(report, separator, answers, describe_moments(rows, composited))
 
     key("Escape")
     wait_memo("the simple reaction menu after Esc", SIMPLE_MENU)

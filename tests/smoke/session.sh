@@ -2,8 +2,12 @@
 # Runs one command on a private desktop as users have it: a display with a window manager, a
 # D-Bus session bus and, through it, the AT-SPI accessibility bus. The display is
 #   x11       an X server (Xvfb) with openbox (the default);
-#   wayland   Weston's headless back end with its desktop shell, no X server;
+#   wayland   Weston with its desktop shell, no X server for the programs;
 #   xwayland  the same Weston with an X server for X clients (XWayland).
+# Weston runs in a window of a private X server of its own (its X11 back end), not on its
+# headless back end: that one has no seat, and a compositor without a keyboard is no user's
+# desktop (Weston 13 and later place a full-screen window again after its first frame only
+# through the seats: without one it stays below the panel).
 # Usage: session.sh [--display x11|wayland|xwayland] [--size WxHxD] [--limit SECONDS] command...
 # The command sees DISPLAY (X11, XWayland), WAYLAND_DISPLAY (Weston), DBUS_SESSION_BUS_ADDRESS
 # and a private XDG_RUNTIME_DIR; its exit status is the session's. Everything started here is
@@ -61,26 +65,30 @@ mkdir -p "$HOME" "$TMPDIR"
 
 unset DISPLAY WAYLAND_DISPLAY
 
-start_x11() {
+# A private X server (Xvfb); its display goes to DISPLAY.
+start_xvfb() {
     # -displayfd lets the server take the first free display number, so parallel runs never meet.
     Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
-        kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/xvfb.log" >&2 && exit 1; }
+        kill -0 "${pids[-1]}" 2>/dev/null || { cat "$work/xvfb.log" >&2 && exit 1; }
         sleep 0.05
     done
     [ -s "$work/display" ] || { echo "session.sh: Xvfb did not start" >&2 && exit 1; }
     DISPLAY=:$(head -1 "$work/display")
     export DISPLAY
+}
 
+start_x11() {
+    start_xvfb
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     # The window manager is up once it has claimed the root window.
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        kill -0 "${pids[1]}" 2>/dev/null || { cat "$work/openbox.log" >&2 && exit 1; }
+        kill -0 "${pids[-1]}" 2>/dev/null || { cat "$work/openbox.log" >&2 && exit 1; }
         sleep 0.05
     done
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' \
@@ -88,8 +96,10 @@ start_x11() {
 }
 
 start_weston() {
+    # Weston's X11 back end gives it a seat with the X server's keyboard and pointer.
+    start_xvfb
     # --debug lets any client take a screenshot: the scenarios save one when they fail.
-    local options=(--backend=headless-backend.so --use-pixman --width="${size%%x*}"
+    local options=(--backend=x11-backend.so --use-pixman --width="${size%%x*}"
         --height="$(cut -dx -f2 <<<"$size")" --socket=wayland-kamt --idle-time=0 --no-config
         --log="$work/weston.log" --debug)
     [ "$kind" = xwayland ] && options+=(--xwayland)
@@ -97,12 +107,14 @@ start_weston() {
     pids+=($!)
     for _ in $(seq 100); do
         [ -S "$XDG_RUNTIME_DIR/wayland-kamt" ] && break
-        kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/weston.log" >&2 && exit 1; }
+        kill -0 "${pids[-1]}" 2>/dev/null || { cat "$work/weston.log" >&2 && exit 1; }
         sleep 0.05
     done
     [ -S "$XDG_RUNTIME_DIR/wayland-kamt" ] \
         || { echo "session.sh: weston did not start" >&2 && exit 1; }
     export WAYLAND_DISPLAY=wayland-kamt
+    # The programs and the scenario see Weston only: its own X server is no display of theirs.
+    unset DISPLAY
     if [ "$kind" = xwayland ]; then
         # Weston takes the first free X display and starts the X server on its first client.
         local line=""

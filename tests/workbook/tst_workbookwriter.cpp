@@ -19,8 +19,8 @@ WorkbookCell number(const QString& value)
     return { WorkbookCell::Kind::Number, value };
 }
 
-// Texts a sheet must keep letter for letter: blanks in runs and at the ends, line ends, what
-// XML and Office's own escapes would take for markup.
+// Texts a sheet must keep letter for letter: blanks in runs and at the ends, line ends, tabs,
+// what XML and Office's own escapes would take for markup.
 const Cells Points {
     { text("Nazwisko i imię"), text("Wiek"), text("Reakcja prosta"), text("Reakcja prosta pkt"),
         text("Razem") },
@@ -28,6 +28,7 @@ const Cells Points {
     { text(" Lis <Piotr> & \"syn\""), text("13, 14 i 15 lat"), {}, {}, number("11") },
     { text("spóźniona\npowtórzyć"), number("14"), number("0.30000000000000004"), number("5"),
         text("_x0041_ a_b") },
+    { text("Nowak\tAnna"), number("13"), {}, {}, {} },
 };
 
 QList<Workbook> allSheets(const QByteArray& bytes)
@@ -58,9 +59,11 @@ private slots:
         QTest::addColumn<QStringList>("changedParts");
         const QStringList xlsx { "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
             "[Content_Types].xml", "xl/worksheets/sheet3.xml" };
-        QTest::newRow("LibreOffice .ods") << "libreoffice.ods" << QStringList { "content.xml" };
+        QTest::newRow("LibreOffice .ods")
+            << "libreoffice.ods" << QStringList { "content.xml", "meta.xml" };
+        // LibreOffice's docProps/app.xml does not list the sheets; Excel's does.
         QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx" << xlsx;
-        QTest::newRow("Excel .xlsx") << "excel.xlsx" << xlsx;
+        QTest::newRow("Excel .xlsx") << "excel.xlsx" << xlsx + QStringList { "docProps/app.xml" };
     }
     void addsTheSheet()
     {
@@ -133,6 +136,203 @@ private slots:
         QCOMPARE(read.sheetNames, readWorkbook(original).sheetNames + QStringList { firstName });
         QCOMPARE(read.table.rows, fewer);
         QCOMPARE(readWorkbook(twice).table.rows, readWorkbook(original).table.rows);
+    }
+
+    // A sheet of a damaged .xlsx that points at a relationship or a part that is not there stays
+    // as it was: the new sheet takes neither that relationship's id nor that part's name.
+    void keepsWhatADamagedSheetPointsAt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray excel = workbookFixture("excel.xlsx");
+        const QByteArray workbook = partsOf(excel).value("xl/workbook.xml");
+        const QByteArray relationships = partsOf(excel).value("xl/_rels/workbook.xml.rels");
+        const QByteArray lastSheet = "<sheet name=\"Notatki\" sheetId=\"2\" r:id=\"rId2\"/>";
+        QVERIFY(workbook.contains(lastSheet));
+        QTest::newRow("no relationship of its id") << withEntry(excel, "xl/workbook.xml",
+            QByteArray(workbook).replace(
+                lastSheet, lastSheet + "<sheet name=\"Stary\" sheetId=\"3\" r:id=\"rId5\"/>"));
+        QTest::newRow("no part of its relationship") << withEntry(
+            withEntry(excel, "xl/workbook.xml",
+                QByteArray(workbook).replace(
+                    lastSheet, lastSheet + "<sheet name=\"Stary\" sheetId=\"3\" r:id=\"rId9\"/>")),
+            "xl/_rels/workbook.xml.rels",
+            QByteArray(relationships)
+                .replace("</Relationships>",
+                    "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/"
+                    "officeDocument/2006/relationships/worksheet\" "
+                    "Target=\"worksheets/sheet3.xml\"/></Relationships>"));
+    }
+    void keepsWhatADamagedSheetPointsAt()
+    {
+        QFETCH(QByteArray, bytes);
+        QString before;
+        try {
+            readWorkbook(bytes, 2);
+            QFAIL("the damaged sheet reads");
+        } catch (const Error& error) {
+            before = error.message();
+        }
+        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        QCOMPARE(readWorkbook(saved, 3).table.rows, Points);
+        try {
+            readWorkbook(saved, 2);
+            QFAIL("the damaged sheet reads the new sheet's cells");
+        } catch (const Error& error) {
+            QCOMPARE(error.message(), before);
+        }
+    }
+
+    // The parts that describe the workbook say how many sheets it has, and .xlsx which: saved,
+    // they say so of the sheets it has now, and every other byte of them stays.
+    void keepsTheSheetsListed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray excel = workbookFixture("excel.xlsx");
+        const QByteArray app = partsOf(excel).value("docProps/app.xml");
+        const QByteArray excelAfter
+            = QByteArray(app)
+                  .replace("<vt:i4>2</vt:i4>", "<vt:i4>3</vt:i4>")
+                  .replace("<vt:vector size=\"2\" baseType=\"lpstr\">",
+                      "<vt:vector size=\"3\" baseType=\"lpstr\">")
+                  .replace("<vt:lpstr>Notatki</vt:lpstr>",
+                      "<vt:lpstr>Notatki</vt:lpstr><vt:lpstr>Punkty</vt:lpstr>");
+        QVERIFY(excelAfter != app);
+        QTest::newRow("Excel .xlsx") << excel << "docProps/app.xml" << app << excelAfter;
+
+        // A Polish Excel names the groups in Polish; the named ranges come after the sheets.
+        const QByteArray polish = QByteArray(app)
+                                      .replace("<vt:vector size=\"2\" baseType=\"variant\">",
+                                          "<vt:vector size=\"4\" baseType=\"variant\">")
+                                      .replace("Worksheets", "Arkusze")
+                                      .replace("</vt:variant></vt:vector>",
+                                          "</vt:variant><vt:variant><vt:lpstr>Nazwane zakresy"
+                                          "</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4>"
+                                          "</vt:variant></vt:vector>")
+                                      .replace("<vt:lpstr>Notatki</vt:lpstr>",
+                                          "<vt:lpstr>Notatki</vt:lpstr><vt:lpstr>'Klasa 5b'!"
+                                          "Obszar_wydruku</vt:lpstr>")
+                                      .replace("<vt:vector size=\"2\" baseType=\"lpstr\">",
+                                          "<vt:vector size=\"3\" baseType=\"lpstr\">");
+        const QByteArray polishAfter
+            = QByteArray(polish)
+                  .replace("<vt:lpstr>Arkusze</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4>",
+                      "<vt:lpstr>Arkusze</vt:lpstr></vt:variant><vt:variant><vt:i4>3</vt:i4>")
+                  .replace("<vt:vector size=\"3\" baseType=\"lpstr\">",
+                      "<vt:vector size=\"4\" baseType=\"lpstr\">")
+                  .replace("<vt:lpstr>Notatki</vt:lpstr>",
+                      "<vt:lpstr>Notatki</vt:lpstr><vt:lpstr>Punkty</vt:lpstr>");
+        QVERIFY(
+            polishAfter.contains("Nazwane zakresy</vt:lpstr></vt:variant><vt:variant><vt:i4>1"));
+        QTest::newRow("Polish Excel .xlsx, named ranges") << withEntry(excel, "docProps/app.xml",
+            polish) << "docProps/app.xml" << polish << polishAfter;
+
+        // A sheet "Punkty" saved while app.xml was not kept: now listed.
+        const QByteArray stale
+            = withEntry(withSheet(excel, "Punkty", Points), "docProps/app.xml", app);
+        QTest::newRow("Excel .xlsx, \"Punkty\" not listed")
+            << stale << "docProps/app.xml" << app << excelAfter;
+
+        const QByteArray lo
+            = partsOf(workbookFixture("libreoffice.xlsx")).value("docProps/app.xml");
+        QVERIFY(!lo.isEmpty());
+        QTest::newRow("LibreOffice .xlsx: no list")
+            << workbookFixture("libreoffice.xlsx") << "docProps/app.xml" << lo << lo;
+        QTest::newRow("Excel .xlsx without app.xml")
+            << withoutEntry(excel, "docProps/app.xml") << "docProps/app.xml" << QByteArray()
+            << QByteArray();
+        // Groups that do not count out the titles cannot be told apart.
+        const QByteArray miscounted
+            = QByteArray(app).replace("<vt:i4>2</vt:i4>", "<vt:i4>1</vt:i4>");
+        QTest::newRow("Excel .xlsx, titles not counted out") << withEntry(excel, "docProps/app.xml",
+            miscounted) << "docProps/app.xml" << miscounted << miscounted;
+
+        // A count past any list (the sum of the counts would overflow) is no list either.
+        const QByteArray huge
+            = QByteArray(polish).replace("<vt:i4>2</vt:i4>", "<vt:i4>9223372036854775807</vt:i4>");
+        QVERIFY(huge.contains("<vt:i4>1</vt:i4>"));
+        QTest::newRow("Polish Excel .xlsx, a count past any list")
+            << withEntry(excel, "docProps/app.xml", huge) << "docProps/app.xml" << huge << huge;
+
+        // A title is plain text; one with markup in it is no list this writer understands.
+        const QByteArray marked = QByteArray(app).replace(
+            "<vt:lpstr>Notatki</vt:lpstr>", "<vt:lpstr>Notatki<x/></vt:lpstr>");
+        QTest::newRow("Excel .xlsx, markup in a title") << withEntry(excel, "docProps/app.xml",
+            marked) << "docProps/app.xml" << marked << marked;
+
+        const QByteArray ods = workbookFixture("libreoffice.ods");
+        const QByteArray meta = partsOf(ods).value("meta.xml");
+        // LibreOffice counts the cells that hold something: Points has 20.
+        const QByteArray counts = "meta:table-count=\"2\" meta:cell-count=\"36\"";
+        QVERIFY(meta.contains(counts));
+        QTest::newRow("LibreOffice .ods")
+            << ods << "meta.xml" << meta
+            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
+        // The cells of the sheet replaced are counted out, those written in.
+        QTest::newRow("LibreOffice .ods, \"Punkty\" not counted")
+            << withEntry(withSheet(ods, "Punkty", Points), "meta.xml", meta) << "meta.xml" << meta
+            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"36\"");
+        // A sheet of that name made in the spreadsheet: its repeated cells count once each.
+        const QByteArray content = partsOf(ods).value("content.xml");
+        const QByteArray ownSheet
+            = "<table:table table:name=\"Punkty\"><table:table-column "
+              "table:number-columns-repeated=\"3\"/><table:table-row "
+              "table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"float\" "
+              "office:value=\"1\" table:number-columns-repeated=\"3\"><text:p>1</text:p>"
+              "</table:table-cell></table:table-row></table:table></office:spreadsheet>";
+        QVERIFY(content.contains("</office:spreadsheet>"));
+        const QByteArray ownMeta
+            = QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"42\"");
+        QTest::newRow("LibreOffice .ods, its own \"Punkty\"")
+            << withEntry(withEntry(ods, "content.xml",
+                             QByteArray(content).replace("</office:spreadsheet>", ownSheet)),
+                   "meta.xml", ownMeta)
+            << "meta.xml" << ownMeta
+            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
+        // A cell count past any workbook is left as it is; the table count is still made true.
+        const QByteArray hugeMeta = QByteArray(meta).replace(
+            counts, "meta:table-count=\"2\" meta:cell-count=\"9223372036854775807\"");
+        QTest::newRow("LibreOffice .ods, a cell count past any workbook")
+            << withEntry(ods, "meta.xml", hugeMeta) << "meta.xml" << hugeMeta
+            << QByteArray(hugeMeta).replace("meta:table-count=\"2\"", "meta:table-count=\"3\"");
+        QTest::newRow(".ods without meta.xml")
+            << withoutEntry(ods, "meta.xml") << "meta.xml" << QByteArray() << QByteArray();
+    }
+    void keepsTheSheetsListed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, part);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QCOMPARE(partsOf(bytes).value(part), before);
+        const QByteArray once = withSheet(bytes, "Punkty", Points);
+        QCOMPARE(partsOf(once).value(part), after);
+        QCOMPARE(partsOf(once).contains(part), !after.isEmpty());
+        // Saved again, the sheet is replaced: the part stays as it is.
+        const QByteArray twice = withSheet(once, "punkty", Points);
+        QCOMPARE(partsOf(twice).value(part), after);
+    }
+
+    // Office's packages name their parts without regard to case: a relationship that spells a
+    // part otherwise than the archive is that part, which is then replaced, not written beside.
+    void replacesPartsSpelledOtherwise()
+    {
+        const QByteArray excel = workbookFixture("excel.xlsx");
+        const QByteArray rels = partsOf(excel).value("_rels/.rels");
+        QVERIFY(rels.contains("Target=\"xl/workbook.xml\""));
+        const QByteArray bytes = withEntry(excel, "_rels/.rels",
+            QByteArray(rels).replace("Target=\"xl/workbook.xml\"", "Target=\"XL/Workbook.xml\""));
+        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        QCOMPARE(readWorkbook(saved).sheetNames,
+            readWorkbook(excel).sheetNames + QStringList { "Punkty" });
+        QStringList names;
+        for (const ZipEntry& entry : unzipEntries(saved))
+            names << entry.name;
+        QCOMPARE(names.filter("workbook.xml", Qt::CaseInsensitive),
+            QStringList({ "xl/workbook.xml", "xl/_rels/workbook.xml.rels" }));
     }
 
     void refusesWhatIsNoWorkbook_data()

@@ -3,8 +3,9 @@
 transitional): shared strings (one of them rich text, one with Excel's _x000D_ escape), styles
 with built-in and custom number formats, dates as serial numbers, numbers with Excel's seventeen
 significant digits, formulas with their cached values, an inline string, an error value, a merged
-title row and gaps in the rows and cells. Run it from any folder; it writes beside itself.
-Only the standard library: the zip has fixed dates so that the output is the same every time."""
+title row and gaps in the rows and cells; docProps/app.xml lists the worksheets, as Excel's does.
+Run it from any folder; it writes beside itself. Only the standard library: the zip has fixed
+dates so that the output is the same every time."""
 
 import pathlib
 import zipfile
@@ -38,7 +39,11 @@ APP = HEAD + (
     '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" '
     'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes">'
     '<Application>Microsoft Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>'
-    '<AppVersion>16.0300</AppVersion></Properties>')
+    '<HeadingPairs><vt:vector size="2" baseType="variant"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant>'
+    '<vt:variant><vt:i4>2</vt:i4></vt:variant></vt:vector></HeadingPairs>'
+    '<TitlesOfParts><vt:vector size="2" baseType="lpstr"><vt:lpstr>Klasa 5b</vt:lpstr><vt:lpstr>Notatki</vt:lpstr>'
+    '</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>'
+    '<HyperlinksChanged>false</HyperlinksChanged><AppVersion>16.0300</AppVersion></Properties>')
 
 CORE = HEAD + (
     '<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" '
