@@ -16,24 +16,37 @@
 
 namespace {
 
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
-{
-    if (std::strcmp(interface, wp_presentation_interface.name) != 0)
-        return;
-    *static_cast<wp_presentation**>(data) = static_cast<wp_presentation*>(
-        wl_registry_bind(registry, name, &wp_presentation_interface, 1));
-}
-
-void globalRemoved(void*, wl_registry*, uint32_t) { }
-
-const wl_registry_listener registryListener { global, globalRemoved };
-
 void clockId(void* data, wp_presentation*, uint32_t id)
 {
     static_cast<WaylandDisplay*>(data)->clockId = id;
 }
 
 const wp_presentation_listener presentationListener { clockId };
+
+// Where the registry's answer goes.
+struct Binding
+{
+    WaylandDisplay* display;
+    wp_presentation** presentation;
+};
+
+// The compositor tells its clock as soon as the protocol is bound, and the answer may be read
+// and handled in the same pass as the registry's end: the listener is set at once, or that one
+// telling would be lost and frame times taken on the wrong clock.
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
+{
+    if (std::strcmp(interface, wp_presentation_interface.name) != 0)
+        return;
+    const auto* binding = static_cast<Binding*>(data);
+    auto* presentation = static_cast<wp_presentation*>(
+        wl_registry_bind(registry, name, &wp_presentation_interface, 1));
+    wp_presentation_add_listener(presentation, &presentationListener, binding->display);
+    *binding->presentation = presentation;
+}
+
+void globalRemoved(void*, wl_registry*, uint32_t) { }
+
+const wl_registry_listener registryListener { global, globalRemoved };
 
 void syncOutput(void*, struct wp_presentation_feedback*, wl_output*) { }
 
@@ -102,13 +115,13 @@ void WaylandDisplay::attach(QWidget& window)
     wl_display* wrapped = onQueue(display, m_queue);
     wl_registry* registry = wl_display_get_registry(wrapped);
     wl_proxy_wrapper_destroy(wrapped);
-    wl_registry_add_listener(registry, &registryListener, &m_presentation);
+    Binding binding { this, &m_presentation };
+    wl_registry_add_listener(registry, &registryListener, &binding);
     wl_display_roundtrip_queue(display, m_queue);
     wl_registry_destroy(registry);
     if (!m_presentation)
         return;
-    wp_presentation_add_listener(m_presentation, &presentationListener, this);
-    wl_display_roundtrip_queue(display, m_queue); // the clock's id
+    wl_display_roundtrip_queue(display, m_queue); // the clock's id, if not yet in
     m_surface = onQueue(surface, m_queue);
 }
 

@@ -59,6 +59,26 @@ private slots:
         // Nothing expected: nothing to wait for.
         QVERIFY(!display.frameShown());
     }
+
+    // The compositor names its clock once, right after the protocol is bound; frame times are
+    // on that clock. Weston's is the raw monotonic one, which may run many milliseconds apart
+    // from the monotonic clock: a name missed is a frame time taken that far off. Attached
+    // afresh again and again, the answer may come in along with the registry's each time.
+    void compositorClockIsLearntEveryTime()
+    {
+        if (!WaylandDisplay::isWayland())
+            QSKIP("needs a Wayland compositor");
+        Surface window;
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            WaylandDisplay display;
+            display.attach(window);
+            QVERIFY(display.attached());
+            QCOMPARE(display.clockId, quint32(CLOCK_MONOTONIC_RAW));
+        }
+    }
 };
 
 QTEST_MAIN(TestWaylandDisplay)
