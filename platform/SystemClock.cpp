@@ -1,26 +1,37 @@
 #include "SystemClock.h"
 
 #include "EventLoopWait.h"
+#include "HandledKeyTiming.h"
+#include "MonotonicClock.h"
+#include "PaintedPresentation.h"
 #include "RealtimePriority.h"
+#include "SystemParts.h"
 #include "TimingTrace.h"
 
-#include <QColor>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
 
-SystemClock::SystemClock() = default;
+SystemClock::SystemClock()
+    : m_presentation(std::make_unique<PaintedPresentation>())
+    , m_keys(std::make_unique<HandledKeyTiming>())
+{ }
+
 SystemClock::~SystemClock() = default;
 
-void SystemClock::attach(QWidget& window, DirectDisplay::Onset onset)
+void SystemClock::attach(QWidget& window, Onset onset)
 {
-    m_display.attach(window, onset);
-    m_wayland.attach(window);
-    if (m_display.socket() < 0 || m_notifier)
+    if (m_attached)
         return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_display.socket(), QSocketNotifier::Read);
+    m_attached = true;
+    SystemParts parts = pickSystemParts(window, onset);
+    m_presentation = std::move(parts.presentation);
+    m_keys = std::move(parts.keys);
+    if (m_keys->socket() < 0)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_keys->socket(), QSocketNotifier::Read);
     QObject::connect(
-        m_notifier.get(), &QSocketNotifier::activated, [this] { m_display.poll(microTicks()); });
+        m_notifier.get(), &QSocketNotifier::activated, [this] { m_keys->poll(microTicks()); });
 }
 
 quint32 SystemClock::tickCount()
@@ -30,60 +41,25 @@ quint32 SystemClock::tickCount()
 
 quint64 SystemClock::microTicks()
 {
-    return DirectDisplay::now();
+    return monotonicMicros();
 }
 
 std::optional<quint64> SystemClock::keyMoment(const QKeyEvent& event)
 {
     const quint64 now = microTicks();
-    m_display.poll(now);
-    const KeyArrivals::Match found = m_display.take(event);
-    const auto trace = [&](const QString& match, std::optional<quint64> moment) {
-        qCDebug(lcTiming).noquote()
-            << "key event key" << event.nativeScanCode() << "server" << event.timestamp()
-            << (event.isAutoRepeat() ? "repeat handled" : "handled") << traceMs(now) << match
-            << "moment" << (moment ? traceMs(*moment) : QStringLiteral("none"));
-        return moment;
-    };
-    switch (found.kind) {
-    case KeyArrivals::Match::Arrived:
-        return trace(
-            QStringLiteral("arrival ") + traceMs(found.arrival.moment), found.arrival.moment);
-    case KeyArrivals::Match::Taken:
-        return trace(QStringLiteral("its press already taken"), std::nullopt);
-    case KeyArrivals::Match::Unseen:
-        break;
-    }
-    if (WaylandDisplay::isWayland())
-        return trace(
-            QStringLiteral("compositor stamp"), m_wayland.keyMoment(quint32(event.timestamp())));
-    return trace(QStringLiteral("arrival none"), now);
+    const KeyTiming::Moment found = m_keys->keyMoment(event, now);
+    qCDebug(lcTiming).noquote() << "key event key" << event.nativeScanCode() << "server"
+                                << event.timestamp()
+                                << (event.isAutoRepeat() ? "repeat handled" : "handled")
+                                << traceMs(now) << found.how << "moment"
+                                << (found.moment ? traceMs(*found.moment) : QStringLiteral("none"));
+    return found.moment;
 }
 
-std::optional<quint64> SystemClock::present(const QRect& area, const QColor& colour)
+quint64 SystemClock::showArea(
+    const QRect& area, const QColor& colour, const std::function<void()>& paint)
 {
-    const std::optional<quint64> shown = m_display.fill(area, colour);
-    if (!shown) {
-        m_wayland.expectFrame();
-        return std::nullopt;
-    }
-    // What came in while drawing was pressed before the square was there.
-    const quint64 now = microTicks();
-    m_display.poll(now);
-    m_display.startTrial();
-    qCDebug(lcTiming).noquote() << "square" << colour.name() << "onset" << traceMs(*shown)
-                                << (m_display.presents() ? "frame" : "drawn") << "trial from"
-                                << traceMs(now);
-    return shown;
-}
-
-quint64 SystemClock::paintedOnset()
-{
-    const std::optional<quint64> frame = m_wayland.frameShown();
-    const quint64 onset = frame.value_or(microTicks());
-    qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(onset)
-                                << (frame ? "compositor frame" : "painted");
-    return onset;
+    return m_presentation->show(area, colour, paint);
 }
 
 QDateTime SystemClock::now()
@@ -93,7 +69,7 @@ QDateTime SystemClock::now()
 
 void SystemClock::processEvents()
 {
-    m_display.poll(microTicks());
+    m_keys->poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -101,7 +77,7 @@ void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
     // As in processEvents(): the connection may hold what was read along with a reply, which
     // the socket would not wake the loop for.
-    m_display.poll(microTicks());
+    m_keys->poll(microTicks());
     waitInEventLoop(deadline, tickCount());
 }
 
@@ -118,7 +94,7 @@ void SystemClock::awaitKey()
         return;
     }
     // The connection may hold what was read along with a reply: the socket would not tell.
-    m_display.poll(microTicks());
+    m_keys->poll(microTicks());
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
@@ -127,7 +103,7 @@ void SystemClock::awaitKey()
 void SystemClock::startTimedKeyWait()
 {
     if (m_keyWait == KeyWait::BlockRealtime && m_notifier)
-        m_urgent.emplace();
+        m_urgent = std::make_unique<RealtimePriority>();
 }
 
 void SystemClock::endTimedKeyWait()

@@ -65,20 +65,6 @@ quint32 elapsedSince(Clock& clock, quint32 start)
     return clock.tickCount() - start;
 }
 
-// The test screen is laid out in the screen's own pixels, not in the logical ones of a scaled
-// desktop: the squares' places and sizes and the text's height are those of the screen the
-// examinee looks at, and the whole report fits a small scaled screen.
-qreal screenScale()
-{
-    return QGuiApplication::primaryScreen()->devicePixelRatio();
-}
-
-QRectF toLogical(const QRect& devicePixels)
-{
-    const qreal scale = screenScale();
-    return { QPointF(devicePixels.topLeft()) / scale, QSizeF(devicePixels.size()) / scale };
-}
-
 } // namespace
 
 TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
@@ -102,7 +88,7 @@ TfrmTest::TfrmTest(Clock& clock, Dialogs* dialogs, const QString& programDir)
     setPalette(black);
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
-    courier.setPixelSize(qRound(20 / screenScale()));
+    courier.setPixelSize(logicalPixels(20));
     courier.setBold(true);
     setFont(courier);
     setFocusPolicy(Qt::StrongFocus);
@@ -454,14 +440,9 @@ void TfrmTest::DrawStimulus(int x, int y, int half, QColor colour)
     const QRect square = stimulusSquare(x, y, half);
     m_stimulusRect = colour == Qt::black ? QRect() : square;
     m_stimulusColour = colour;
-    // Everything drawn before is on the screen first, so that none of it lands on the square.
-    syncDisplay();
-    // The reaction clock starts once the square is really on the screen: drawn straight away by
-    // the clock where it can, else when Qt's painting of it has reached the screen.
-    const std::optional<quint64> shown = m_clock.present(square, colour);
-    repaint(toLogical(square).toAlignedRect());
-    syncDisplay();
-    StimulusMoment = shown ? *shown : m_clock.paintedOnset();
+    // The reaction clock starts once the square is really on the screen, as the clock learns it.
+    StimulusMoment
+        = m_clock.showArea(square, colour, [&] { repaint(toLogical(square).toAlignedRect()); });
 }
 
 std::optional<QRect> TfrmTest::stimulus() const

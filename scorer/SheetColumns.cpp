@@ -10,7 +10,7 @@
 namespace {
 
 const QString AgeName = QStringLiteral("Wiek");
-const QString PointsSuffix = QStringLiteral("pkt");
+const QString PointsWord = QStringLiteral("pkt");
 
 // What a header name stands for: the age, a test (0 to 5), or nothing.
 constexpr int AgeRole = -2;
@@ -39,6 +39,11 @@ QString withoutRemark(const QString& name)
     return match.captured(1);
 }
 
+QString pointsColumnName(const QString& resultName)
+{
+    return withoutRemark(resultName).trimmed() + u' ' + PointsWord;
+}
+
 namespace {
 
 int roleOf(const QString& header)
@@ -59,9 +64,9 @@ int roleOf(const QString& header)
 int pointsTestOf(const QString& header)
 {
     const QString name = header.trimmed();
-    if (!name.endsWith(PointsSuffix, Qt::CaseInsensitive))
+    if (!name.endsWith(PointsWord, Qt::CaseInsensitive))
         return NoRole;
-    return std::max(roleOf(name.chopped(PointsSuffix.size())), int(NoRole));
+    return std::max(roleOf(name.chopped(PointsWord.size())), int(NoRole));
 }
 
 // The letters of a folded name, nothing else: "Orientacja - postrzeganie 2" and "Orientacja

@@ -25,6 +25,10 @@ struct SimilarColumn
 // "Reakcja prosta". Points ("(pkt)", "(punkty)") are not taken for such a remark.
 QString withoutRemark(const QString& name);
 
+// The header of the points column written after the result column `resultName`: the name
+// without its remark, then "pkt" ("Reakcja prosta (s)" gives "Reakcja prosta pkt").
+QString pointsColumnName(const QString& resultName);
+
 struct SheetColumns
 {
     // Positions in the header; -1 for a column the sheet does not have.

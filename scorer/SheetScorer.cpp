@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString PointsSuffix = QStringLiteral(" pkt");
 constexpr int OldestAge = 120;
 // The header may have title rows above it; it is looked for among this many first rows.
 constexpr int HeaderSearchRows = 10;
@@ -222,8 +221,7 @@ public:
         m_out.layout = m_layout;
         m_out.points = QList<TestPoints>(m_table.records.size());
         CsvRecord header = withPoints(m_header, [&](int column) {
-            return CsvField { withoutRemark(m_header[column].text).trimmed() + PointsSuffix,
-                m_header[column].quoted };
+            return CsvField { pointsColumnName(m_header[column].text), m_header[column].quoted };
         });
         m_out.table.records[m_layout.headerRow] = header;
         for (qsizetype row = m_layout.headerRow + 1; row < m_table.records.size(); ++row)

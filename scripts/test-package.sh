@@ -77,6 +77,18 @@ apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     fail "apt-get install: $(tail -5 "$work/apt.log")"
 say "installed with apt: $(dpkg-query -W -f='${Package} ${Version} ${Status}' kamt)"
 
+# The kit folder holds exactly what the kit's list names (packaging/kit-files.sh, the list the
+# Windows installer installs and its uninstaller removes), made from the build's kit folder:
+# dane.txt and Film/ are links there (below), which the list names as the file and the folder
+# they stand for; the package ships no films.
+bash packaging/kit-files.sh "${1:-build}/kit" | grep -v '^Film/.' >"$work/kit-files" ||
+    fail "no list of the kit folder ${1:-build}/kit"
+find -L /usr/lib/kamt -mindepth 1 \( -type d -printf '%P/\n' \) -o \( -type f -printf '%P\n' \) |
+    LC_ALL=C sort >"$work/kit-installed"
+diff "$work/kit-files" "$work/kit-installed" >"$work/kit-diff" ||
+    fail "/usr/lib/kamt differs from the kit's list (< listed only, > installed only): $(cat "$work/kit-diff")"
+say "kit folder: /usr/lib/kamt holds the $(wc -l <"$work/kit-files") entries of the kit's list"
+
 # The files, where Debian's rules put them.
 [ "$(readlink /usr/bin/kamt)" = ../lib/kamt/Start ] || fail "/usr/bin/kamt is no link to Start"
 [ "$(command -v kamt)" = /usr/bin/kamt ] || fail "kamt is not on the PATH"

@@ -8,7 +8,6 @@
 namespace {
 
 const QString TotalName = QStringLiteral("Razem");
-const QString PointsSuffix = QStringLiteral(" pkt");
 // Parts of the folded name of a column that names the pupil.
 const QStringList NameWords { QStringLiteral("nazwisk"), QStringLiteral("imie"),
     QStringLiteral("uczen"), QStringLiteral("uczniow"), QStringLiteral("badan") };

@@ -84,11 +84,12 @@ protected:
 class OnsetWriter : public SystemClock
 {
 public:
-    std::optional<quint64> present(const QRect& area, const QColor& colour) override
+    quint64 showArea(
+        const QRect& area, const QColor& colour, const std::function<void()>& paint) override
     {
-        const std::optional<quint64> shown = SystemClock::present(area, colour);
-        if (shown && colour == Qt::white)
-            std::printf("ONSET %llu\n", static_cast<unsigned long long>(*shown));
+        const quint64 shown = SystemClock::showArea(area, colour, paint);
+        if (colour == Qt::white)
+            std::printf("ONSET %llu\n", static_cast<unsigned long long>(shown));
         return shown;
     }
 };
@@ -120,9 +121,7 @@ int main(int argc, char* argv[])
         new TraceWriter(&frmTest);
     frmTest.showFullScreen();
     if (auto* system = dynamic_cast<SystemClock*>(clock.get())) {
-        system->attach(frmTest,
-            variant == QLatin1String("drawn") ? DirectDisplay::Onset::Drawn
-                                              : DirectDisplay::Onset::Frame);
+        system->attach(frmTest, variant == QLatin1String("drawn") ? Onset::Drawn : Onset::Frame);
         if (variant == QLatin1String("spin"))
             system->setKeyWait(SystemClock::KeyWait::Spin);
         else if (variant == QLatin1String("block"))

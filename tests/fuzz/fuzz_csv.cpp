@@ -11,6 +11,7 @@
 // the refusals.
 #include "AnsiText.h"
 #include "CsvTable.h"
+#include "CsvTexts.h"
 #include "Error.h"
 #include "FuzzFinding.h"
 #include "SheetScorer.h"
@@ -46,18 +47,6 @@ void checkLineOfError(const QString& message, const QString& text)
     const int line = match.captured(1).toInt();
     if (line < 1 || line > lineCount(text))
         finding("error names a line outside the text", message);
-}
-
-QList<QStringList> textsOf(const CsvTable& table)
-{
-    QList<QStringList> records;
-    for (const CsvRecord& record : table.records) {
-        QStringList fields;
-        for (const CsvField& field : record)
-            fields << field.text;
-        records << fields;
-    }
-    return records;
 }
 
 void exercise(const QString& text, QChar separator)

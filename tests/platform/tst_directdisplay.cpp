@@ -3,7 +3,10 @@
 // noted on it and matched to the key events Qt hands over.
 
 #include "DirectDisplay.h"
+#include "MonotonicClock.h"
 #include "SystemClock.h"
+#include "X11DrawnPresentation.h"
+#include "X11FramePresentation.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,7 +25,7 @@
 #undef KeyPress
 #undef KeyRelease
 
-Q_DECLARE_METATYPE(DirectDisplay::Onset)
+Q_DECLARE_METATYPE(Onset)
 
 namespace {
 
@@ -66,11 +69,11 @@ private slots:
 
     void fillIsOnTheScreenWhenItReturns_data()
     {
-        QTest::addColumn<DirectDisplay::Onset>("onset");
+        QTest::addColumn<Onset>("onset");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<unsigned long>("pixel");
-        for (const auto& [name, onset] : { std::pair("frame", DirectDisplay::Onset::Frame),
-                 std::pair("drawn", DirectDisplay::Onset::Drawn) }) {
+        for (const auto& [name, onset] :
+            { std::pair("frame", Onset::Frame), std::pair("drawn", Onset::Drawn) }) {
             QTest::addRow("%s white", name) << onset << QColor(Qt::white) << 0xFFFFFFul;
             QTest::addRow("%s black", name) << onset << QColor(Qt::black) << 0x000000ul;
             QTest::addRow("%s mixed", name) << onset << QColor(0x12, 0x80, 0xFE) << 0x1280FEul;
@@ -78,17 +81,15 @@ private slots:
     }
     void fillIsOnTheScreenWhenItReturns()
     {
-        QFETCH(DirectDisplay::Onset, onset);
+        QFETCH(Onset, onset);
         QFETCH(QColor, colour);
         QFETCH(unsigned long, pixel);
-        DirectDisplay display;
-        QVERIFY(!display.fill(QRect(10, 20, 30, 40), colour));
-        display.attach(m_window, onset);
+        const std::unique_ptr<X11Presentation> presentation = attach(onset);
         // Xvfb offers Present: the frame path must really be the one tested.
-        QCOMPARE(display.presents(), onset == DirectDisplay::Onset::Frame);
-        const quint64 asked = DirectDisplay::now();
-        const std::optional<quint64> shown = display.fill(QRect(10, 20, 30, 40), colour);
-        const quint64 returned = DirectDisplay::now();
+        QVERIFY(presentation);
+        const quint64 asked = monotonicMicros();
+        const std::optional<quint64> shown = presentation->fill(QRect(10, 20, 30, 40), colour);
+        const quint64 returned = monotonicMicros();
         QVERIFY(shown);
         QVERIFY(*shown >= asked && *shown <= returned);
         // Read back at once on another connection, corners of the area included.
@@ -101,9 +102,8 @@ private slots:
     // area before the moment fill() gives for it.
     void areaIsNeverSeenBeforeItsMoment()
     {
-        DirectDisplay display;
-        display.attach(m_window);
-        QVERIFY(display.presents());
+        const std::unique_ptr<X11Presentation> presentation = attach(Onset::Frame);
+        QVERIFY(presentation);
         for (int round = 0; round < 20; ++round) {
             const QColor colour = round % 2 ? Qt::black : Qt::white;
             const unsigned long pixel = round % 2 ? 0x000000ul : 0xFFFFFFul;
@@ -111,45 +111,17 @@ private slots:
             std::thread watcher([&] {
                 Display* eyes = XOpenDisplay(nullptr);
                 while (pixelAt(eyes, QPoint(60, 60)) != pixel) { }
-                seen = DirectDisplay::now();
+                seen = monotonicMicros();
                 XCloseDisplay(eyes);
             });
             // Into the frame at a different point each round.
             QTest::qSleep(round * 3 % 17);
-            const std::optional<quint64> shown = display.fill(QRect(50, 50, 20, 20), colour);
+            const std::optional<quint64> shown = presentation->fill(QRect(50, 50, 20, 20), colour);
             watcher.join();
             QVERIFY(shown);
             QVERIFY2(
                 seen >= *shown, qPrintable(QStringLiteral("seen %1 us before").arg(*shown - seen)));
         }
-    }
-
-    void frameMoment_data()
-    {
-        QTest::addColumn<quint8>("mode");
-        QTest::addColumn<quint64>("ust");
-        QTest::addColumn<quint64>("arrival");
-        QTest::addColumn<quint64>("moment");
-        QTest::newRow("copied") << quint8(0) << quint64(5'000'000) << quint64(5'000'300)
-                                << quint64(5'000'000);
-        QTest::newRow("flipped") << quint8(1) << quint64(5'000'000) << quint64(5'000'300)
-                                 << quint64(5'000'000);
-        QTest::newRow("skipped") << quint8(2) << quint64(5'000'000) << quint64(5'000'300)
-                                 << quint64(0);
-        QTest::newRow("no frame time")
-            << quint8(0) << quint64(0) << quint64(5'000'300) << quint64(5'000'300);
-        QTest::newRow("frame after the arrival")
-            << quint8(0) << quint64(5'000'400) << quint64(5'000'300) << quint64(5'000'300);
-        QTest::newRow("another clock")
-            << quint8(0) << quint64(1'000'000) << quint64(5'000'300) << quint64(5'000'300);
-    }
-    void frameMoment()
-    {
-        QFETCH(quint8, mode);
-        QFETCH(quint64, ust);
-        QFETCH(quint64, arrival);
-        QFETCH(quint64, moment);
-        QCOMPARE(DirectDisplay::frameMoment(mode, ust, arrival), moment);
     }
 
     void pressesAreMatchedToTheirArrival()
@@ -222,36 +194,6 @@ private slots:
         QCOMPARE(match.arrival.moment, quint64(1));
     }
 
-    void arrivalIsHeldToTheServerStamp_data()
-    {
-        QTest::addColumn<quint64>("arrival"); // microseconds
-        QTest::addColumn<quint32>("serverTime"); // milliseconds
-        QTest::addColumn<quint64>("stampLag");
-        QTest::addColumn<quint64>("moment");
-        QTest::newRow("within the stamp")
-            << quint64(1'000'400) << 1000u << quint64(0) << quint64(1'000'400);
-        QTest::newRow("just after it")
-            << quint64(1'001'200) << 1000u << quint64(0) << quint64(1'001'000);
-        QTest::newRow("held up") << quint64(1'003'700) << 1000u << quint64(0) << quint64(1'001'000);
-        QTest::newRow("coarse server clock")
-            << quint64(1'003'700) << 1000u << quint64(1000) << quint64(1'002'000);
-        QTest::newRow("stamp after arrival")
-            << quint64(1'000'400) << 1001u << quint64(0) << quint64(1'000'400);
-        QTest::newRow("another clock")
-            << quint64(5'000'000) << 1000u << quint64(0) << quint64(5'000'000);
-        const quint64 wrap = quint64(1) << 32; // ms
-        QTest::newRow("32-bit wrap")
-            << (wrap + 2) * 1000 + 500 << 0xFFFFFFFFu << quint64(0) << wrap * 1000;
-    }
-    void arrivalIsHeldToTheServerStamp()
-    {
-        QFETCH(quint64, arrival);
-        QFETCH(quint32, serverTime);
-        QFETCH(quint64, stampLag);
-        QFETCH(quint64, moment);
-        QCOMPARE(DirectDisplay::stampBound(arrival, serverTime, stampLag), moment);
-    }
-
     void clockTimesAWatchedKeyFromItsArrival()
     {
         SystemClock clock;
@@ -275,6 +217,19 @@ private slots:
     }
 
 private:
+    // The way `onset` names on a connection of its own to the test's window; nothing where the
+    // server cannot present for a frame.
+    std::unique_ptr<X11Presentation> attach(Onset onset)
+    {
+        auto display = std::make_shared<DirectDisplay>();
+        if (!display->attach(m_window))
+            return nullptr;
+        const PixelFormat format = PixelFormat::of(display->connection(), display->visual());
+        if (onset == Onset::Frame)
+            return X11FramePresentation::make(display, format);
+        return std::make_unique<X11DrawnPresentation>(display, format);
+    }
+
     unsigned long pixelAt(QPoint p) { return pixelAt(m_display, p); }
     unsigned long pixelAt(Display* display, QPoint p)
     {

@@ -1,7 +1,7 @@
 // The compositor's word on the program's frames, on Weston's headless back end (the test runs in
 // a Weston session): a content the window paints is timed from the frame that showed it.
 
-#include "DirectDisplay.h"
+#include "MonotonicClock.h"
 #include "WaylandDisplay.h"
 
 #include <QPainter>
@@ -41,12 +41,12 @@ private slots:
         quint64 previous = 0;
         for (int round = 0; round < 10; ++round) {
             QTest::qWait(round * 7 % 23);
-            const quint64 asked = DirectDisplay::now();
+            const quint64 asked = monotonicMicros();
             display.expectFrame();
             window.colour = round % 2 ? Qt::black : Qt::white;
             window.repaint();
             const std::optional<quint64> shown = display.frameShown();
-            const quint64 returned = DirectDisplay::now();
+            const quint64 returned = monotonicMicros();
             QVERIFY(shown);
             QVERIFY2(*shown >= asked && *shown <= returned,
                 qPrintable(QStringLiteral("asked %1, shown %2, returned %3")
@@ -60,25 +60,24 @@ private slots:
         QVERIFY(!display.frameShown());
     }
 
-    void stampMoment_data()
+    // The compositor names its clock once, right after the protocol is bound; frame times are
+    // on that clock. Weston's is the raw monotonic one, which may run many milliseconds apart
+    // from the monotonic clock: a name missed is a frame time taken that far off. Attached
+    // afresh again and again, the answer may come in along with the registry's each time.
+    void compositorClockIsLearntEveryTime()
     {
-        QTest::addColumn<quint32>("stamp"); // ms
-        QTest::addColumn<quint64>("now"); // µs
-        QTest::addColumn<quint64>("moment");
-        QTest::newRow("handled later") << 1000u << quint64(1'004'000) << quint64(1'000'500);
-        QTest::newRow("within the stamp") << 1000u << quint64(1'000'300) << quint64(1'000'300);
-        QTest::newRow("no stamp") << 0u << quint64(1'004'000) << quint64(1'004'000);
-        QTest::newRow("stamp after now") << 1005u << quint64(1'004'000) << quint64(1'004'000);
-        QTest::newRow("another clock") << 1000u << quint64(9'000'000) << quint64(9'000'000);
-        const quint64 wrap = quint64(1) << 32; // ms
-        QTest::newRow("32-bit wrap") << 0xFFFFFFFFu << (wrap + 3) * 1000 << (wrap - 1) * 1000 + 500;
-    }
-    void stampMoment()
-    {
-        QFETCH(quint32, stamp);
-        QFETCH(quint64, now);
-        QFETCH(quint64, moment);
-        QCOMPARE(WaylandDisplay::stampMoment(stamp, now), moment);
+        if (!WaylandDisplay::isWayland())
+            QSKIP("needs a Wayland compositor");
+        Surface window;
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            WaylandDisplay display;
+            display.attach(window);
+            QVERIFY(display.attached());
+            QCOMPARE(display.clockId, quint32(CLOCK_MONOTONIC_RAW));
+        }
     }
 };
 

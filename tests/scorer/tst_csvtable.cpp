@@ -1,25 +1,10 @@
 #include "CsvTable.h"
+#include "CsvTexts.h"
 #include "Error.h"
 
 #include <QTest>
 
 using Records = QList<QStringList>;
-
-namespace {
-
-Records textsOf(const CsvTable& table)
-{
-    Records records;
-    for (const CsvRecord& record : table.records) {
-        QStringList fields;
-        for (const CsvField& field : record)
-            fields << field.text;
-        records << fields;
-    }
-    return records;
-}
-
-} // namespace
 
 class TestCsvTable : public QObject
 {

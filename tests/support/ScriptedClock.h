@@ -66,10 +66,11 @@ public:
             return std::nullopt;
         return microTicks() - m_keyLead;
     }
-    std::optional<quint64> present(const QRect&, const QColor&) override
+    quint64 showArea(const QRect&, const QColor&, const std::function<void()>& paint) override
     {
+        paint();
         if (!m_squareLead)
-            return std::nullopt;
+            return microTicks();
         return microTicks() - *m_squareLead;
     }
     void processEvents() override;

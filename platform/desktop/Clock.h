@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 class QColor;
@@ -33,20 +34,19 @@ public:
         return microTicks();
     }
 
-    // Draws `area` of the program's window (in the screen's pixels, whatever the desktop's
-    // scale) in `colour` straight away and returns the microTicks() moment it was on the
-    // screen, or nothing where the clock cannot draw (the window then paints the area and times
-    // it itself).
-    virtual std::optional<quint64> present(const QRect& area, const QColor& colour)
+    // Shows `area` of the program's window (in the screen's pixels, whatever the desktop's
+    // scale) in `colour` and returns the microTicks() moment it was on the screen. `paint` has
+    // the window paint the area itself, now; a clock with a finer way of showing it calls it as
+    // well, so that the window's own picture of itself holds the square too. A clock that
+    // cannot tell gives the moment the window has painted it.
+    virtual quint64 showArea(
+        const QRect& area, const QColor& colour, const std::function<void()>& paint)
     {
         Q_UNUSED(area);
         Q_UNUSED(colour);
-        return std::nullopt;
+        paint();
+        return microTicks();
     }
-
-    // After the window has painted an area present() did not draw: the microTicks() moment it
-    // was on the screen. A clock that cannot tell gives the moment it is asked.
-    virtual quint64 paintedOnset() { return microTicks(); }
 
     // The local wall-clock date and time, to the millisecond.
     virtual QDateTime now() = 0;

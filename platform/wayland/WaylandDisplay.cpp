@@ -1,12 +1,13 @@
 #include "WaylandDisplay.h"
 
+#include "AnswerDeadline.h"
+#include "DisplayMoments.h"
 #include "presentation-time-client-protocol.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <poll.h>
@@ -15,27 +16,37 @@
 
 namespace {
 
-// A compositor that has not answered by then is taken to be gone.
-constexpr auto AnswerLimit = std::chrono::seconds(2);
-
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
-{
-    if (std::strcmp(interface, wp_presentation_interface.name) != 0)
-        return;
-    *static_cast<wp_presentation**>(data) = static_cast<wp_presentation*>(
-        wl_registry_bind(registry, name, &wp_presentation_interface, 1));
-}
-
-void globalRemoved(void*, wl_registry*, uint32_t) { }
-
-const wl_registry_listener registryListener { global, globalRemoved };
-
 void clockId(void* data, wp_presentation*, uint32_t id)
 {
     static_cast<WaylandDisplay*>(data)->clockId = id;
 }
 
 const wp_presentation_listener presentationListener { clockId };
+
+// Where the registry's answer goes.
+struct Binding
+{
+    WaylandDisplay* display;
+    wp_presentation** presentation;
+};
+
+// The compositor tells its clock as soon as the protocol is bound, and the answer may be read
+// and handled in the same pass as the registry's end: the listener is set at once, or that one
+// telling would be lost and frame times taken on the wrong clock.
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
+{
+    if (std::strcmp(interface, wp_presentation_interface.name) != 0)
+        return;
+    const auto* binding = static_cast<Binding*>(data);
+    auto* presentation = static_cast<wp_presentation*>(
+        wl_registry_bind(registry, name, &wp_presentation_interface, 1));
+    wp_presentation_add_listener(presentation, &presentationListener, binding->display);
+    *binding->presentation = presentation;
+}
+
+void globalRemoved(void*, wl_registry*, uint32_t) { }
+
+const wl_registry_listener registryListener { global, globalRemoved };
 
 void syncOutput(void*, struct wp_presentation_feedback*, wl_output*) { }
 
@@ -104,13 +115,13 @@ void WaylandDisplay::attach(QWidget& window)
     wl_display* wrapped = onQueue(display, m_queue);
     wl_registry* registry = wl_display_get_registry(wrapped);
     wl_proxy_wrapper_destroy(wrapped);
-    wl_registry_add_listener(registry, &registryListener, &m_presentation);
+    Binding binding { this, &m_presentation };
+    wl_registry_add_listener(registry, &registryListener, &binding);
     wl_display_roundtrip_queue(display, m_queue);
     wl_registry_destroy(registry);
     if (!m_presentation)
         return;
-    wp_presentation_add_listener(m_presentation, &presentationListener, this);
-    wl_display_roundtrip_queue(display, m_queue); // the clock's id
+    wl_display_roundtrip_queue(display, m_queue); // the clock's id, if not yet in
     m_surface = onQueue(surface, m_queue);
 }
 
@@ -141,8 +152,8 @@ std::optional<quint64> WaylandDisplay::frameShown()
 // answers for this queue are handled here alone.
 void WaylandDisplay::dispatchUntilAnswered()
 {
-    const auto limit = std::chrono::steady_clock::now() + AnswerLimit;
-    while (!feedback.answered && std::chrono::steady_clock::now() < limit) {
+    const AnswerDeadline deadline;
+    while (!feedback.answered && !deadline.passed()) {
         if (wl_display_prepare_read_queue(m_display, m_queue) != 0) {
             if (wl_display_dispatch_queue_pending(m_display, m_queue) < 0)
                 return;
@@ -185,14 +196,4 @@ quint64 WaylandDisplay::keyMoment(quint32 stamp) const
     if (!now || !compositorNow)
         return now.value_or(0);
     return *now - (*compositorNow - stampMoment(stamp, *compositorNow));
-}
-
-quint64 WaylandDisplay::stampMoment(quint32 stamp, quint64 now)
-{
-    if (stamp == 0)
-        return now;
-    const quint32 age = quint32(now / 1000) - stamp; // ms, modulo 2^32
-    if (age > 1000)
-        return now;
-    return std::min(now, (now / 1000 - age) * 1000 + 500);
 }

@@ -1,5 +1,6 @@
 #include "ScreenPixels.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <qpa/qplatformscreen.h>
 
@@ -10,4 +11,24 @@ QSize nativeScreenSize(const QScreen& screen)
     // divided by its whole-number scale, which the platform screen's own ratio undoes exactly.
     const QPlatformScreen* platform = screen.handle();
     return platform->geometry().size() * platform->devicePixelRatio();
+}
+
+namespace {
+
+qreal primaryScale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+} // namespace
+
+int logicalPixels(int pixels)
+{
+    return qRound(pixels / primaryScale());
+}
+
+QRectF toLogical(const QRect& pixels, std::optional<qreal> scale)
+{
+    const qreal ratio = scale ? *scale : primaryScale();
+    return { QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio };
 }

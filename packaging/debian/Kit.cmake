@@ -9,9 +9,9 @@ set(KAMT_STAGE ${CMAKE_BINARY_DIR}/package)
 
 # The changelog and the metainfo name the release; both must name this one.
 foreach(file changelog ${KAMT_METAINFO})
-    file(READ ${PROJECT_SOURCE_DIR}/kit/${file} text)
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/${file} text)
     if(NOT text MATCHES "\\(${PROJECT_VERSION}\\)|version=\"${PROJECT_VERSION}\"")
-        message(FATAL_ERROR "kit/${file} has no entry for version ${PROJECT_VERSION}")
+        message(FATAL_ERROR "packaging/debian/${file} has no entry for version ${PROJECT_VERSION}")
     endif()
 endforeach()
 
@@ -27,15 +27,16 @@ file(CREATE_LINK ../${KAMT_INSTALL_DIR}/kamt-punkty ${KAMT_STAGE}/bin/kamt-punkt
 install(FILES ${KAMT_STAGE}/bin/kamt ${KAMT_STAGE}/bin/kamt-punkty DESTINATION bin)
 
 install(FILES ${PROJECT_SOURCE_DIR}/kit/kamt.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/kit/${KAMT_METAINFO} DESTINATION share/metainfo)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${KAMT_METAINFO} DESTINATION share/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/kit/Omowienie.html
-    ${PROJECT_SOURCE_DIR}/kit/copyright DESTINATION share/doc/kamt)
+    ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION share/doc/kamt)
 
 # The manual pages and the changelog are installed compressed, as Debian wants them; -n keeps
 # the build's time out of the file, so the same sources give the same bytes.
 install(CODE "
-    foreach(pair \"kit/kamt.1;kamt.1.gz\" \"scorer/kamt-punkty.1;kamt-punkty.1.gz\"
-            \"kit/changelog;changelog.gz\")
+    foreach(pair \"packaging/debian/kamt.1;kamt.1.gz\"
+            \"packaging/debian/kamt-punkty.1;kamt-punkty.1.gz\"
+            \"packaging/debian/changelog;changelog.gz\")
         list(GET pair 0 source)
         list(GET pair 1 target)
         execute_process(COMMAND gzip -9 -n -c \"${PROJECT_SOURCE_DIR}/\${source}\"
@@ -50,11 +51,11 @@ install(FILES ${KAMT_STAGE}/changelog.gz DESTINATION share/doc/kamt)
 
 # ArkuszKAMT has its own entry where it is built (it needs the workbook reader).
 if(TARGET ArkuszKAMT)
-    set(sheet_template ${PROJECT_SOURCE_DIR}/kit/arkuszkamt.desktop.in)
+    set(sheet_template ${CMAKE_CURRENT_LIST_DIR}/arkuszkamt.desktop.in)
     set(sheet_built ${CMAKE_BINARY_DIR}/arkuszkamt.desktop)
 endif()
 install(CODE "
-    set(KAMT_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/kit/kamt.desktop.in\")
+    set(KAMT_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/kamt.desktop.in\")
     set(KAMT_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/kamt.desktop\")
     set(KAMT_SHEET_DESKTOP_TEMPLATE \"${sheet_template}\")
     set(KAMT_SHEET_DESKTOP_BUILT \"${sheet_built}\")

@@ -1,8 +1,4 @@
-#include "SystemClock.h"
-
-#include "EventLoopWait.h"
-
-#include <QCoreApplication>
+#include "MonotonicClock.h"
 
 #include <windows.h>
 
@@ -22,12 +18,7 @@ quint64 counterFrequency()
 
 } // namespace
 
-quint32 SystemClock::tickCount()
-{
-    return static_cast<quint32>(microTicks() / 1000);
-}
-
-quint64 SystemClock::microTicks()
+quint64 monotonicMicros()
 {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
@@ -35,19 +26,4 @@ quint64 SystemClock::microTicks()
     const quint64 frequency = counterFrequency();
     // Whole seconds and the remainder apart, so that the product cannot overflow in any uptime.
     return counts / frequency * 1'000'000 + counts % frequency * 1'000'000 / frequency;
-}
-
-QDateTime SystemClock::now()
-{
-    return QDateTime::currentDateTime();
-}
-
-void SystemClock::processEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void SystemClock::waitForEvents(std::optional<quint32> deadline)
-{
-    waitInEventLoop(deadline, tickCount());
 }

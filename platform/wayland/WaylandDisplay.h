@@ -48,13 +48,8 @@ public:
     std::optional<quint64> frameShown();
 
     // The moment (microseconds of the monotonic clock) a key press stamped by the compositor
-    // `stamp` reached the program, if it is being handled now (see stampMoment).
+    // `stamp` reached the program, if it is being handled now (see stampMoment in DisplayMoments).
     quint64 keyMoment(quint32 stamp) const;
-
-    // The moment a key press stamped `stamp` (ms, cut to 32 bits; 0: no stamp) and handled `now`
-    // (µs, on the stamp's clock) reached the program: the middle of the stamp's millisecond,
-    // never after `now`; `now` without a usable stamp.
-    static quint64 stampMoment(quint32 stamp, quint64 now);
 
     // A moment on the compositor's clock as a moment of the monotonic clock; nothing where the
     // compositor's clock cannot be read.

@@ -1,0 +1,6 @@
+#include "HandledKeyTiming.h"
+
+KeyTiming::Moment HandledKeyTiming::keyMoment(const QKeyEvent&, quint64 now)
+{
+    return { now, QStringLiteral("arrival none") };
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "KeyTiming.h"
+
+// The way every window system offers: a key press is timed when its event is handled.
+class HandledKeyTiming : public KeyTiming
+{
+public:
+    Moment keyMoment(const QKeyEvent& event, quint64 now) override;
+};

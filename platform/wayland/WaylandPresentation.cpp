@@ -1,0 +1,20 @@
+#include "WaylandPresentation.h"
+
+#include "MonotonicClock.h"
+#include "TimingTrace.h"
+#include "WaylandDisplay.h"
+
+WaylandPresentation::WaylandPresentation(std::shared_ptr<WaylandDisplay> display)
+    : m_display(std::move(display))
+{ }
+
+quint64 WaylandPresentation::show(const QRect&, const QColor&, const std::function<void()>& paint)
+{
+    m_display->expectFrame();
+    paint();
+    const std::optional<quint64> frame = m_display->frameShown();
+    const quint64 onset = frame ? *frame : monotonicMicros();
+    qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(onset)
+                                << (frame ? "compositor frame" : "painted");
+    return onset;
+}
