@@ -37,8 +37,9 @@ trap 'rm -rf "$work"' EXIT
 tar -xf "$orig" -C "$work"
 
 # Debian's one patch keeps the Linux library's soname and adds a function for its ABI; a static
-# library for Windows has neither, so it is not applied.
-cmake -S "$work/libzip-$upstream" -B "$work/build" -G Ninja \
+# library for Windows has neither, so it is not applied. The options name every optional part of
+# the libzip versions Debian ships (zstd came with 1.8): those a version lacks are left unused.
+cmake --no-warn-unused-cli -S "$work/libzip-$upstream" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -48,8 +49,10 @@ cmake -S "$work/libzip-$upstream" -B "$work/build" -G Ninja \
     -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
     -DENABLE_WINDOWS_CRYPTO=OFF \
     -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
-    >"$work/configure.log" || { cat "$work/configure.log" >&2 && exit 1; }
-cmake --build "$work/build" --parallel "$jobs"
+    >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2 && exit 1; }
+# libzip's own warnings (the crypto left out, its Windows sources) are shown only on a failure.
+cmake --build "$work/build" --parallel "$jobs" >>"$work/build.log" 2>&1 ||
+    { cat "$work/build.log" >&2 && exit 1; }
 DESTDIR=$work/stage cmake --install "$work/build" >/dev/null
 
 # libzip's own libzip.pc is written for a shared library and names its private libraries
