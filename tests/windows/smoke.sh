@@ -9,7 +9,7 @@
 #               its points columns and two refused cells, and no error box
 #   scorer      kamt-punkty.exe scores the Excel fixture read from a pipe into a file, and named
 #               on its command line to standard output: the CSV of the Linux program, byte for
-#               byte, and its two refusals
+#               byte, exit status 1 and its messages of the two refused cells
 # Checked from window titles (xdotool), screenshots (ImageMagick) and files; the screenshots stay
 # in <build-dir>/smoke/ for a person to look at.
 # Usage: smoke.sh <build-dir>      (after scripts/build-windows.sh)
@@ -222,8 +222,8 @@ refusals='wiersz 5, kolumna "Krzyżowy": "#DIV/0!" nie jest liczbą
 wiersz 7, kolumna "Wiek": brak wieku; wyniki tego wiersza nie są liczone
 odrzucone komórki: 2; ich punkty są puste'
 
-# Runs kamt-punkty.exe with its arguments; its standard input and output are the caller's, its
-# messages go to $out/scorer.err. Prints nothing; returns its exit status.
+# Runs kamt-punkty.exe with its arguments and returns its exit status; its standard input and
+# output are the caller's, its messages go to $out/scorer.err.
 punkty() {
     (cd "$kit" && LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 \
         "$here/wine-run.sh" "$prefix" "$kit" "$kit/kamt-punkty.exe" "$@" 2>"$out/scorer.err")
