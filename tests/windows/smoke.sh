@@ -211,7 +211,10 @@ sheet() {
     points=$(pixels_of sheet "$points_colour")
     [ "$refused" -ge 2500 ] || fail "refused cells: $refused pixels of $refused_colour, not 2500 or more"
     [ "$points" -ge 20000 ] || fail "points columns: $points pixels of $points_colour, not 20000 or more"
-    xdotool key --window "$id" alt+F4
+    # Closed as a user closes it, the window found again: Wine may have made it anew meanwhile.
+    id=$(window "Punkty klasy" 10)
+    focus "$id"
+    xdotool key alt+F4
     gone "Punkty klasy" 20
     echo "sheet: the scored workbook with its points columns and refused cells (sheet.png)"
 }
