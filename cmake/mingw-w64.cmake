@@ -15,3 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+
+# pkg-config (libzip) looks in the MinGW sysroot and, through CMAKE_PREFIX_PATH, in the prefixes
+# given (the libzip of scripts/build-libzip-windows.sh), never at this machine's own libraries.
+# The libraries a .pc names are looked for under the roots: a prefix given is one of them.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/${KAMT_MINGW_TRIPLE}/lib/pkgconfig)
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})

@@ -1,10 +1,7 @@
 #include "SheetSource.h"
 
 #include "Error.h"
-
-#ifdef KAMT_READS_WORKBOOKS
 #include "WorkbookReader.h"
-#endif
 
 namespace {
 
@@ -14,10 +11,6 @@ const QByteArray ZipSignature("PK\x03\x04");
 const QByteArray CompoundDocumentSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 const QChar WorkbookSeparator = u';';
 const QString WorkbookLineEnd = QStringLiteral("\r\n");
-
-const QString SaveAsAdvice
-    = QStringLiteral("otwórz go w arkuszu kalkulacyjnym i zapisz jako CSV (Zapisz jako, typ CSV), "
-                     "a ten plik CSV podaj tutaj");
 
 SheetSource csvSource(const QByteArray& bytes)
 {
@@ -38,7 +31,6 @@ SheetSource csvSource(const QByteArray& bytes)
     return source;
 }
 
-#ifdef KAMT_READS_WORKBOOKS
 // A cell's value as the scorer reads it and as a Polish spreadsheet reads it back from CSV.
 CsvField fieldOf(const WorkbookCell& cell)
 {
@@ -73,7 +65,6 @@ SheetSource workbookSource(const QByteArray& bytes, int sheetIndex)
     source.layout.headerRow = findHeaderRow(source.table.records);
     return source;
 }
-#endif
 
 } // namespace
 
@@ -82,36 +73,14 @@ bool SheetSource::isNumberCell(int record, int column) const
     return numberCells.value(record).value(column);
 }
 
-bool workbooksSupported()
-{
-#ifdef KAMT_READS_WORKBOOKS
-    return true;
-#else
-    return false;
-#endif
-}
-
 SheetSource readSheetSource(const QByteArray& bytes, int sheetIndex)
 {
-    if (bytes.startsWith(CompoundDocumentSignature)) {
-#ifdef KAMT_READS_WORKBOOKS
+    if (bytes.startsWith(CompoundDocumentSignature))
         throw Error(QStringLiteral("to skoroszyt starego Excela (.xls), którego ten program nie "
                                    "czyta; otwórz go w arkuszu kalkulacyjnym i zapisz jako .xlsx, "
                                    ".ods lub CSV (Zapisz jako), a ten plik podaj tutaj"));
-#else
-        throw Error(
-            QStringLiteral("to skoroszyt starego Excela (.xls), a nie plik CSV; ") + SaveAsAdvice);
-#endif
-    }
-    if (bytes.startsWith(ZipSignature)) {
-#ifdef KAMT_READS_WORKBOOKS
+    if (bytes.startsWith(ZipSignature))
         return workbookSource(bytes, sheetIndex);
-#else
-        Q_UNUSED(sheetIndex);
-        throw Error(
-            QStringLiteral("to skoroszyt (.xlsx lub .ods), a nie plik CSV; ") + SaveAsAdvice);
-#endif
-    }
     return csvSource(bytes);
 }
 

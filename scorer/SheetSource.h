@@ -47,6 +47,3 @@ int sheetIndexOf(const QStringList& sheetNames, const QString& choice);
 
 // The scored table as CSV bytes for the source it was read from.
 QByteArray scoredCsv(const SheetSource& source, const ScoredTable& scored);
-
-// Whether workbooks can be read in this build (the Windows build has no zip library yet).
-bool workbooksSupported();

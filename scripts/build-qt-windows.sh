@@ -10,6 +10,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/debian-source.sh
+source "$here/scripts/debian-source.sh"
 cache=${KAMT_CACHE:-$HOME/.cache/kamt}
 jobs=${KAMT_JOBS:-2}
 
@@ -25,31 +27,8 @@ fi
 [ "${1:-}" = --check ] && exit 1
 
 work=$cache/work
-src_dir=$cache/src
-mkdir -p "$work" "$src_dir"
-
-# apt-get source needs a deb-src entry for the suites the machine installs from.
-ensure_deb_src() {
-    grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 0
-    grep -qs '^deb-src' /etc/apt/sources.list 2>/dev/null && return 0
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            $sudo tee /etc/apt/sources.list.d/kamt-src.sources >/dev/null
-    else
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-            $sudo tee /etc/apt/sources.list.d/kamt-src.list >/dev/null
-    fi
-    $sudo apt-get update -qq
-}
-
-orig=$(ls "$src_dir"/qt6-base_"${upstream}"*.orig.tar.* 2>/dev/null | head -1 || true)
-if [ -z "$orig" ]; then
-    ensure_deb_src
-    (cd "$src_dir" && apt-get source --download-only "qt6-base=$version")
-    orig=$(ls "$src_dir"/qt6-base_"${upstream}"*.orig.tar.* | head -1)
-fi
+mkdir -p "$work"
+orig=$(debian_orig_tarball qt6-base "$version" "$cache/src")
 
 source_tree=$work/qtbase-everywhere-src-$upstream
 if [ ! -f "$source_tree/CMakeLists.txt" ]; then

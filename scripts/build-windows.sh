@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds the kit for 64-bit Windows with MinGW-w64 and the Qt of build-qt-windows.sh:
+# Cross-builds the kit for 64-bit Windows with MinGW-w64, the Qt of build-qt-windows.sh and the
+# libzip of build-libzip-windows.sh (each built into its cache first when absent):
 #   <build-dir>/kit/                          the kit folder: programs, DLLs, plugins, data
 #   <build-dir>/KAMT-<version>-setup.exe      the installer (NSIS, per user, no administrator)
 #   <build-dir>/kit-files.txt                 the kit folder's list: what the installer installs
@@ -13,6 +14,7 @@ dir=${1:-build-windows}
 shift || true
 
 qt=$(bash scripts/build-qt-windows.sh | tail -1)
+libzip=$(bash scripts/build-libzip-windows.sh | tail -1)
 host_cmake=/usr/lib/$(gcc -dumpmachine)/cmake
 
 # ctest starts each test through Wine, in a prefix of the build's own, finding Qt's DLLs
@@ -20,7 +22,7 @@ host_cmake=/usr/lib/$(gcc -dumpmachine)/cmake
 cmake -S . -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$qt" \
+    -DCMAKE_PREFIX_PATH="$qt;$libzip" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine-test.sh;$PWD/$dir/wineprefix;$qt/bin:$PWD/$dir/kit" \
     "$@" >/dev/null

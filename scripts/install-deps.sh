@@ -6,8 +6,8 @@
 #   fuzz       the libFuzzer targets (clang)
 #   bench      the benchmarks
 #   installer  the Windows installer made from a stand-in kit and tried under Wine: NSIS, Wine
-#   windows    the Windows build from Debian: Qt's source, MinGW-w64, the installer set and the
-#              tools of the smoke runs (test-windows.sh)
+#   windows    the Windows build from Debian: Qt's and libzip's sources, MinGW-w64 and its zlib,
+#              the installer set and the tools of the smoke runs (test-windows.sh)
 # Usage: install-deps.sh [run|package|test|fuzz|bench|installer|windows]...   (no argument: run)
 # Each set is one array below; add a package to the set whose scripts need it.
 set -euo pipefail
@@ -51,6 +51,8 @@ installer=(
 windows=(
     # Qt for Windows built from Debian's qt6-base source with the host tools of the same version
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix ninja-build perl qt6-base-dev-tools
+    # libzip for Windows built from Debian's libzip source, against MinGW's zlib
+    libz-mingw-w64-dev
     # the zip, and the tests: Wine on an X server, windows found and screenshots
     zip unzip xdotool wmctrl x11-utils imagemagick openbox
     # the fonts of Windows that Wine stands in for (Courier, MS Sans Serif, Tahoma)

@@ -8,6 +8,7 @@
 # The CI run must end within an hour. Without the Qt cache this part builds it first, but only
 # when the time already spent (since KAMT_CI_START, set by scripts/test.sh) and the figures
 # below still fit in the hour; otherwise it says so and ends successfully without running.
+# libzip for Windows is small: build-windows.sh builds it whenever it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ cd "$(dirname "$0")/.."
 # on a machine without the cache always skips this part.
 qt_build_seconds=4200          # build-qt-windows.sh from Debian's source, cache absent
 windows_part_seconds=600       # this script with the cache present: measured 396 s from an empty build folder
+libzip_build_seconds=60        # build-libzip-windows.sh, cache absent: measured 15 s
 limit_seconds=3600
 
 start=${KAMT_CI_START:-$(date +%s)}
@@ -26,6 +28,10 @@ if qt=$(bash scripts/build-qt-windows.sh --check); then
 else
     need=$((need + qt_build_seconds))
     echo "Windows part: no Qt for Windows yet; building it takes about $((qt_build_seconds / 60)) min"
+fi
+if ! bash scripts/build-libzip-windows.sh --check >/dev/null; then
+    need=$((need + libzip_build_seconds))
+    echo "Windows part: no libzip for Windows yet; build-windows.sh builds it first"
 fi
 if [ $((elapsed + need)) -gt $limit_seconds ]; then
     echo "Windows part NOT RUN: $((elapsed / 60)) min spent so far + about $((need / 60)) min" \

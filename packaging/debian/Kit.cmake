@@ -49,16 +49,12 @@ install(CODE "
 install(FILES ${KAMT_STAGE}/kamt.1.gz ${KAMT_STAGE}/kamt-punkty.1.gz DESTINATION share/man/man1)
 install(FILES ${KAMT_STAGE}/changelog.gz DESTINATION share/doc/kamt)
 
-# ArkuszKAMT has its own entry where it is built (it needs the workbook reader).
-if(TARGET ArkuszKAMT)
-    set(sheet_template ${CMAKE_CURRENT_LIST_DIR}/arkuszkamt.desktop.in)
-    set(sheet_built ${CMAKE_BINARY_DIR}/arkuszkamt.desktop)
-endif()
+# ArkuszKAMT has its own entry.
 install(CODE "
     set(KAMT_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/kamt.desktop.in\")
     set(KAMT_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/kamt.desktop\")
-    set(KAMT_SHEET_DESKTOP_TEMPLATE \"${sheet_template}\")
-    set(KAMT_SHEET_DESKTOP_BUILT \"${sheet_built}\")
+    set(KAMT_SHEET_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/arkuszkamt.desktop.in\")
+    set(KAMT_SHEET_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/arkuszkamt.desktop\")
     set(KAMT_INSTALL_DIR \"${KAMT_INSTALL_DIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KitDesktopEntry.cmake)

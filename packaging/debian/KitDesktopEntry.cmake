@@ -1,8 +1,8 @@
 # Runs at install time, when the prefix is known for certain (cmake --install --prefix may
-# differ from the configured one): writes the desktop entries of the installed launcher and, where
-# it is built, of ArkuszKAMT ("Punkty klasy").
+# differ from the configured one): writes the desktop entries of the installed launcher and of
+# ArkuszKAMT ("Punkty klasy").
 # Expects KAMT_DESKTOP_TEMPLATE, KAMT_DESKTOP_BUILT, KAMT_INSTALL_DIR, and for ArkuszKAMT
-# KAMT_SHEET_DESKTOP_TEMPLATE and KAMT_SHEET_DESKTOP_BUILT (empty without it).
+# KAMT_SHEET_DESKTOP_TEMPLATE and KAMT_SHEET_DESKTOP_BUILT.
 
 set(dir "${CMAKE_INSTALL_PREFIX}/${KAMT_INSTALL_DIR}")
 
@@ -30,9 +30,6 @@ file(INSTALL "${KAMT_DESKTOP_BUILT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/
 
 # ArkuszKAMT is started as it is, from the kit folder: its window class is then "ArkuszKAMT", as
 # the entry's StartupWMClass says. A file manager passes the sheet to open (%f).
-if(KAMT_SHEET_DESKTOP_TEMPLATE)
-    kamt_desktop_exec("${dir}/ArkuszKAMT" KAMT_DESKTOP_EXEC)
-    configure_file("${KAMT_SHEET_DESKTOP_TEMPLATE}" "${KAMT_SHEET_DESKTOP_BUILT}" @ONLY)
-    file(INSTALL "${KAMT_SHEET_DESKTOP_BUILT}"
-        DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
-endif()
+kamt_desktop_exec("${dir}/ArkuszKAMT" KAMT_DESKTOP_EXEC)
+configure_file("${KAMT_SHEET_DESKTOP_TEMPLATE}" "${KAMT_SHEET_DESKTOP_BUILT}" @ONLY)
+file(INSTALL "${KAMT_SHEET_DESKTOP_BUILT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")

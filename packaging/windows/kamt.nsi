@@ -21,6 +21,10 @@ RequestExecutionLevel user
 
 !define APP "KAMT"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
+; The Start menu's entries, in a folder of the kit's name: the launcher, and the class scorer,
+; which the launcher has no button for.
+!define MENU_DIR "$SMPROGRAMS\${APP}"
+!define MENU_SHEET "Punkty klasy"
 
 Name "${APP} ${VERSION}"
 OutFile "${OUT_FILE}"
@@ -126,8 +130,10 @@ Section "KAMT"
     File "${KIT_DIR}\dane.txt"
     SetOutPath "$INSTDIR"
 
-    CreateDirectory "$SMPROGRAMS\${APP}"
-    CreateShortCut "$SMPROGRAMS\${APP}\${APP}.lnk" "$INSTDIR\Start.exe" "" "$INSTDIR\Start.exe" 0
+    CreateDirectory "${MENU_DIR}"
+    CreateShortCut "${MENU_DIR}\${APP}.lnk" "$INSTDIR\Start.exe" "" "$INSTDIR\Start.exe" 0
+    CreateShortCut "${MENU_DIR}\${MENU_SHEET}.lnk" "$INSTDIR\ArkuszKAMT.exe" "" \
+        "$INSTDIR\ArkuszKAMT.exe" 0
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
     WriteRegStr HKCU "Software\${APP}" "InstallDir" "$INSTDIR"
@@ -156,8 +162,9 @@ Section "Uninstall"
     RMDir "$INSTDIR\original"
     RMDir "$INSTDIR"
 
-    Delete "$SMPROGRAMS\${APP}\${APP}.lnk"
-    RMDir "$SMPROGRAMS\${APP}"
+    Delete "${MENU_DIR}\${APP}.lnk"
+    Delete "${MENU_DIR}\${MENU_SHEET}.lnk"
+    RMDir "${MENU_DIR}"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     DeleteRegKey HKCU "Software\${APP}"
 SectionEnd

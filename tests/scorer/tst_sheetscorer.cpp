@@ -256,24 +256,15 @@ private slots:
             << lines({ "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "Wiek;Krzyżowy", "12;96" })
             << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
                "grupą wiekową";
-        // A build without the workbook reader (Windows, for now) refuses every workbook.
-        const QString saveAsCsv = QStringLiteral("otwórz go w arkuszu kalkulacyjnym i zapisz jako "
-                                                 "CSV (Zapisz jako, typ CSV), a ten plik CSV podaj "
-                                                 "tutaj");
         QTest::newRow("the head of a zip, read as a workbook")
             << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14)
-            << (workbooksSupported()
-                       ? QStringLiteral("skoroszyt jest niekompletny: archiwum zip jest urwane "
-                                        "(może kopiowanie pliku nie zostało dokończone)")
-                       : "to skoroszyt (.xlsx lub .ods), a nie plik CSV; " + saveAsCsv);
+            << "skoroszyt jest niekompletny: archiwum zip jest urwane (może kopiowanie pliku nie "
+               "zostało dokończone)";
         QTest::newRow("old xls workbook")
             << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)
-            << (workbooksSupported()
-                       ? QStringLiteral("to skoroszyt starego Excela (.xls), którego ten program "
-                                        "nie czyta; otwórz go w arkuszu kalkulacyjnym i zapisz "
-                                        "jako .xlsx, .ods lub CSV (Zapisz jako), a ten plik "
-                                        "podaj tutaj")
-                       : "to skoroszyt starego Excela (.xls), a nie plik CSV; " + saveAsCsv);
+            << "to skoroszyt starego Excela (.xls), którego ten program nie czyta; otwórz go w "
+               "arkuszu kalkulacyjnym i zapisz jako .xlsx, .ods lub CSV (Zapisz jako), a ten plik "
+               "podaj tutaj";
         QTest::newRow("sep= of a separator not read")
             << lines({ "sep=|", "Wiek|Krzyżowy", "12|96" })
             << "pierwszy wiersz \"sep=|\" wybiera separator \"|\"; kamt-punkty czyta tylko "

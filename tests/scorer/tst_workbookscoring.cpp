@@ -16,6 +16,12 @@
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
+// The program's messages are console text: their lines end as the system's lines do.
+#ifdef Q_OS_WIN
+const QString MessageLineEnd = QStringLiteral("\r\n");
+#else
+const QString MessageLineEnd = QStringLiteral("\n");
+#endif
 
 // The class of the LibreOffice fixtures, scored: numbers as stored, with a decimal comma.
 const QByteArray LibreOfficeScored = Bom
@@ -162,7 +168,7 @@ private slots:
             QCOMPARE(program.readAllStandardOutput(), LibreOfficeScored);
             QCOMPARE(err, QString());
         } else {
-            QVERIFY2(err.endsWith(message + u'\n'), qPrintable(err));
+            QVERIFY2(err.endsWith(message + MessageLineEnd), qPrintable(err));
             QCOMPARE(program.readAllStandardOutput(), QByteArray());
         }
     }
@@ -199,7 +205,8 @@ private slots:
         QCOMPARE(locked.exitCode(), 2);
         QVERIFY2(QString::fromUtf8(locked.readAllStandardError())
                      .endsWith(QStringLiteral("skoroszyt jest zaszyfrowany (chroniony hasłem); "
-                                              "zapisz go bez hasła\n")),
+                                              "zapisz go bez hasła")
+                         + MessageLineEnd),
             "message");
         QVERIFY(!QFile::exists(lockedOutput));
     }
@@ -215,7 +222,8 @@ private slots:
         QCOMPARE(program.exitCode(), 2);
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
             QStringLiteral("kamt-punkty: to plik CSV, który ma tylko jeden arkusz; opcja --arkusz "
-                           "jest dla skoroszytów (.ods, .xlsx)\n"));
+                           "jest dla skoroszytów (.ods, .xlsx)")
+                + MessageLineEnd);
     }
 
     // Scored once, the CSV written from a workbook scores again to the very same bytes.

@@ -22,8 +22,10 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -405,6 +407,8 @@ private slots:
         QFile savedFile(saved);
         QVERIFY(savedFile.open(QIODevice::ReadOnly));
         const QByteArray savedBytes = savedFile.readAll();
+        // Windows replaces no file that is open (as a spreadsheet holding it open would show).
+        savedFile.close();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
         if (csv) {
             QCOMPARE(savedBytes, scoreSheet(original).bytes);
@@ -441,14 +445,16 @@ private slots:
         QCOMPARE(points[0].last().value, QStringLiteral("Razem"));
 
         // Saved again over that copy, the sheet is replaced, not added twice.
-        QVERIFY(m_window->saveTo(saved));
+        QVERIFY(boxesDuring([&] { QVERIFY(m_window->saveTo(saved)); }).isEmpty());
         QFile again(saved);
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(readWorkbook(again.readAll()).sheetNames, names + QStringList { "Punkty" });
     }
 
+#ifdef Q_OS_UNIX
     // A write that fails (the file size limit stands in for a full disk) is an error, never a
     // success: one box says why, an earlier file stays as it was, and nothing is left behind.
+    // Windows has no file size limit of a process.
     void failedSave()
     {
         QTemporaryDir dir;
@@ -481,8 +487,15 @@ private slots:
         QCOMPARE(after.readAll(), QByteArray("earlier"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList { "klasa-punkty.xlsx" });
+    }
+#endif
 
-        // A folder is no file to save into.
+    // A folder is no file to save into.
+    void saveIntoFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
         const QList<BoxSeen> folder = boxesDuring([&] { QVERIFY(!m_window->saveTo(dir.path())); });
         QCOMPARE(folder.size(), 1);
         QVERIFY2(folder[0].text.endsWith(QStringLiteral("to folder, a nie plik.")),

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installer under Wine, silently (/S), in a Wine prefix of its own:
 #   install        into a new folder: exactly the kit's list, the uninstaller and the shipped
-#                  dane.txt as original\dane.txt; the Start-menu entry and the entry of
-#                  "Apps & features" (per user, no administrator)
-#   uninstall      everything goes when nothing was changed
+#                  dane.txt as original\dane.txt; the Start-menu entries ("KAMT", the launcher,
+#                  and "Punkty klasy", ArkuszKAMT) and the entry of "Apps & features" (per user,
+#                  no administrator)
+#   uninstall      everything goes when nothing was changed, the Start-menu folder too
 #   other files    the examiner's own program, DLL and subfolder already in the folder, then a
 #                  changed dane.txt, a film in Film\ and notes in original\: all kept through a
 #                  reinstall, the uninstall, an install and another uninstall, while of what the
@@ -25,7 +26,9 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 
 user_dir=$prefix/drive_c/users/$(id -un)
 dir=$user_dir/AppData/Local/Programs/KAMT
-menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAMT/KAMT.lnk"
+menu_dir="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAMT"
+menu=$menu_dir/KAMT.lnk
+sheet_menu="$menu_dir/Punkty klasy.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KAMT'
 
 fail() {
@@ -63,7 +66,7 @@ installed=$work/installed
 } | LC_ALL=C sort >"$installed"
 
 install
-for f in Start.exe KAMT_Odruch.exe NormyKAMT.exe kamt-punkty.exe dane.txt Omowienie.html \
+for f in Start.exe KAMT_Odruch.exe NormyKAMT.exe kamt-punkty.exe ArkuszKAMT.exe dane.txt Omowienie.html \
     platforms/qwindows.dll Uninstall.exe; do
     [ -f "$dir/$f" ] || fail "after install: no $f in $dir"
 done
@@ -71,12 +74,15 @@ done
 entries "$dir" | diff -u "$installed" - >"$work/install.diff" ||
     fail "after install into a new folder, not what the list says: $(cat "$work/install.diff")"
 [ -f "$menu" ] || fail "after install: no Start-menu entry"
+[ -f "$sheet_menu" ] || fail "after install: no Start-menu entry \"Punkty klasy\""
+# The entry starts ArkuszKAMT in the kit folder (a shortcut holds its target's path as text).
+grep -aq 'ArkuszKAMT\.exe' "$sheet_menu" || fail "\"Punkty klasy\" does not start ArkuszKAMT.exe"
 registered || fail "after install: not in the uninstall list"
-echo "install: the kit's list in the user's programs folder, Start-menu entry, uninstall entry"
+echo "install: the kit's list in the user's programs folder, Start-menu entries, uninstall entry"
 
 uninstall
 [ ! -e "$dir" ] || fail "after uninstall of an unchanged kit: $dir is left: $(ls -A "$dir")"
-[ ! -e "$menu" ] || fail "after uninstall: the Start-menu entry is left"
+[ ! -e "$menu_dir" ] || fail "after uninstall: the Start-menu folder is left: $(ls -A "$menu_dir")"
 ! registered || fail "after uninstall: still in the uninstall list"
 echo "uninstall: nothing left"
 
@@ -113,7 +119,7 @@ only_examiners_left() {
     left=$(entries "$dir" | tr '\n' ' ')
     [ "$left" = "Bateria.dll Bateria.exe Bateria/ Bateria/wyniki.csv Film/ Film/Wstep.mp4 dane.txt original/ original/notatki.txt " ] ||
         fail "$1, left: $left"
-    [ ! -e "$menu" ] || fail "$1: the Start-menu entry is left"
+    [ ! -e "$menu_dir" ] || fail "$1: the Start-menu folder is left: $(ls -A "$menu_dir")"
     ! registered || fail "$1: still in the uninstall list"
 }
 

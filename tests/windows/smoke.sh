@@ -5,11 +5,17 @@
 #   calculator  scores 0,25 for "Reakcja prosta", "12 lat i młodsi": an "Information" box
 #   reaction    the main menu, then 1, 2 and a key: the first white square of the trial run
 #   launcher    its "Kalkulator KAMT" button starts the calculator
-# Checked from window titles (xdotool) and screenshots (ImageMagick); the screenshots stay in
-# <build-dir>/smoke/ for a person to look at.
+#   sheet       ArkuszKAMT with the Excel fixture named on its command line: the scored sheet with
+#               its points columns and two refused cells, and no error box
+#   scorer      kamt-punkty.exe scores the Excel fixture read from a pipe into a file, and named
+#               on its command line to standard output: the CSV of the Linux program, byte for
+#               byte, exit status 1 and its messages of the two refused cells
+# Checked from window titles (xdotool), screenshots (ImageMagick) and files; the screenshots stay
+# in <build-dir>/smoke/ for a person to look at.
 # Usage: smoke.sh <build-dir>      (after scripts/build-windows.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 
 if [ -z "${KAMT_SMOKE_X:-}" ]; then
@@ -35,9 +41,16 @@ fail() {
     exit 1
 }
 
+# Starts a program of the kit, with its arguments, in the background.
 start() {
     (cd "$kit" && LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 QT_QPA_PLATFORM=windows \
-        "$here/wine-run.sh" "$prefix" "$kit" "$kit/$1" >"$out/$1.log" 2>&1) &
+        "$here/wine-run.sh" "$prefix" "$kit" "$kit/$1" "${@:2}" >"$out/$1.log" 2>&1) &
+}
+
+# A file of this machine as a Windows program under Wine names it (drive Z:).
+windows_path() {
+    local path=${1//\//\\}
+    echo "Z:$path"
 }
 
 # Prints the id of the visible window titled exactly $1, waiting up to $2 seconds.
@@ -71,6 +84,12 @@ shot() {
 # "R,G,B" of a pixel of a screenshot.
 pixel() {
     convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# How many pixels of a screenshot have exactly the colour "R,G,B".
+pixels_of() {
+    convert "$out/$1.png" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+        -colorspace Gray -format "%[fx:round(mean*w*h)]" info:
 }
 
 # The share (0-1) of light pixels in a region WxH+X+Y of a screenshot.
@@ -160,6 +179,95 @@ launcher() {
     echo "launcher: the calculator started from it (launcher.png)"
 }
 
+# The refused cells' and the points columns' backgrounds (sheet/SheetTableModel.cpp).
+refused_colour="255,205,205"
+points_colour="226,238,255"
+
+sheet() {
+    cp "$root/tests/data/workbooks/excel.xlsx" "$out/klasa.xlsx"
+    start ArkuszKAMT.exe "$(windows_path "$out/klasa.xlsx")"
+    local id
+    id=$(window "Punkty klasy" 60)
+    focus "$id"
+    # The sheet is read and scored once the window is up: its refused cells show then.
+    local refused=0
+    for _ in $(seq 40); do
+        shot sheet
+        refused=$(pixels_of sheet "$refused_colour")
+        [ "$refused" -gt 0 ] && break
+        sleep 0.25
+    done
+    sleep 0.5
+    shot sheet
+    # An error box would be a second window of the program's title.
+    local windows
+    windows=$(xdotool search --onlyvisible --name "^Punkty klasy\$" | wc -l)
+    [ "$windows" -eq 1 ] || fail "$windows windows 'Punkty klasy' (an error box?)"
+    # Two refused cells (Kowalska's "#DIV/0!", Wiśniewski's missing age), more than one cell's
+    # worth of the colour (a cell is about 1700 pixels of it beside its text and icon; both:
+    # 3452); five points columns of four pupils (34133), a colour nowhere else.
+    refused=$(pixels_of sheet "$refused_colour")
+    local points
+    points=$(pixels_of sheet "$points_colour")
+    [ "$refused" -ge 2500 ] || fail "refused cells: $refused pixels of $refused_colour, not 2500 or more"
+    [ "$points" -ge 20000 ] || fail "points columns: $points pixels of $points_colour, not 20000 or more"
+    # Closed as a user closes it, the window found again: Wine may have made it anew meanwhile.
+    id=$(window "Punkty klasy" 10)
+    focus "$id"
+    xdotool key alt+F4
+    gone "Punkty klasy" 20
+    echo "sheet: the scored workbook with its points columns and refused cells (sheet.png)"
+}
+
+# The scored Excel fixture as kamt-punkty writes it on Linux.
+scored=$here/excel-punkty.csv
+refusals='wiersz 5, kolumna "Krzyżowy": "#DIV/0!" nie jest liczbą
+wiersz 7, kolumna "Wiek": brak wieku; wyniki tego wiersza nie są liczone
+odrzucone komórki: 2; ich punkty są puste'
+
+# Runs kamt-punkty.exe with its arguments and returns its exit status; its standard input and
+# output are the caller's, its messages go to $out/scorer.err.
+punkty() {
+    (cd "$kit" && LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 \
+        "$here/wine-run.sh" "$prefix" "$kit" "$kit/kamt-punkty.exe" "$@" 2>"$out/scorer.err")
+}
+
+# Its messages, one a line, without Windows's CR before each LF.
+scorer_messages() {
+    grep '^kamt-punkty: ' "$out/scorer.err" | tr -d '\r'
+}
+
+# The refusals as it says them, each after the file's name as given ($1: "" for standard input).
+expected_messages() {
+    local line
+    while IFS= read -r line; do
+        printf 'kamt-punkty: %s%s\n' "${1:+$1: }" "$line"
+    done <<<"$refusals"
+}
+
+scorer() {
+    local status=0
+    punkty -o "$(windows_path "$out/punkty-z-potoku.csv")" <"$root/tests/data/workbooks/excel.xlsx" ||
+        status=$?
+    [ "$status" -eq 1 ] || fail "kamt-punkty.exe from a pipe: exit status $status, not 1 (refusals)"
+    cmp "$scored" "$out/punkty-z-potoku.csv" ||
+        fail "kamt-punkty.exe from a pipe: not the expected CSV ($scored)"
+    [ "$(scorer_messages)" = "$(expected_messages "")" ] ||
+        fail "kamt-punkty.exe from a pipe: messages $(cat "$out/scorer.err")"
+
+    status=0
+    local named
+    named=$(windows_path "$root/tests/data/workbooks/excel.xlsx")
+    punkty "$named" </dev/null \
+        >"$out/punkty-na-wyjscie.csv" || status=$?
+    [ "$status" -eq 1 ] || fail "kamt-punkty.exe to standard output: exit status $status, not 1"
+    cmp "$scored" "$out/punkty-na-wyjscie.csv" ||
+        fail "kamt-punkty.exe to standard output: not the expected CSV ($scored)"
+    [ "$(scorer_messages)" = "$(expected_messages "$named")" ] ||
+        fail "kamt-punkty.exe to standard output: messages $(cat "$out/scorer.err")"
+    echo "scorer: the Excel workbook scored from a pipe into a file and to standard output"
+}
+
 for scenario in "${@:2}"; do
     "$scenario"
 done
@@ -167,5 +275,7 @@ if [ $# -eq 1 ]; then
     calculator
     reaction
     launcher
+    sheet
+    scorer
 fi
 echo "smoke.sh: all passed; screenshots in $out"

@@ -2,10 +2,11 @@
 # data and documents as on Linux. windeployqt does not run on the build machine, so what the
 # programs load is listed here: Qt's DLLs, the Windows platform plugin and style, and the
 # MinGW runtime. `cmake --install` copies the finished folder; the installer and the zip are
-# made from it (scripts/build-windows.sh).
+# made from it (scripts/build-windows.sh). libzip and zlib are linked into the programs that
+# read workbooks (scripts/build-libzip-windows.sh): no DLL of theirs.
 
 # GUI programs open no console window; the scorer is a command-line program and keeps one.
-set_target_properties(Start KAMT_Odruch NormyKAMT PROPERTIES WIN32_EXECUTABLE ON)
+set_target_properties(Start KAMT_Odruch NormyKAMT ArkuszKAMT PROPERTIES WIN32_EXECUTABLE ON)
 
 # The compiler's own runtime: C++ library, unwinder and threads.
 set(KAMT_MINGW_RUNTIME)
@@ -44,9 +45,30 @@ endif()
 set(KAMT_QT_VERSION ${Qt6_VERSION})
 string(REGEX REPLACE "-[^-]*$" "" KAMT_QT_DEBIAN_UPSTREAM ${KAMT_QT_DEBIAN_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${KAMT_KIT_DIR}/LICENSE.txt COPYONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Qt-LICENSE-LGPL-3.txt
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Qt-LICENSE-LGPL-3.txt
     ${KAMT_KIT_DIR}/Qt-LICENSE-LGPL-3.txt COPYONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Qt-README.txt.in
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Qt-README.txt.in
     ${KAMT_KIT_DIR}/Qt-README.txt @ONLY)
+
+# The same for libzip (BSD-3-Clause) and zlib (Zlib), which the programs carry: built from
+# Debian's libzip source of the version of the machine's libzip-dev, against Debian's zlib for
+# MinGW (scripts/build-libzip-windows.sh).
+execute_process(COMMAND dpkg-query -W -f=\${source:Version} libzip-dev
+    OUTPUT_VARIABLE KAMT_LIBZIP_DEBIAN_VERSION RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT KAMT_LIBZIP_DEBIAN_VERSION MATCHES "^([0-9]+:)?${KAMT_LIBZIP_VERSION}-")
+    message(FATAL_ERROR "libzip-dev ${KAMT_LIBZIP_DEBIAN_VERSION} is not the libzip "
+        "${KAMT_LIBZIP_VERSION} found (scripts/build-libzip-windows.sh builds that one)")
+endif()
+execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
+    OUTPUT_VARIABLE KAMT_ZLIB_DEBIAN_VERSION RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "libz-mingw-w64-dev is not installed (scripts/install-deps.sh windows)")
+endif()
+string(REGEX REPLACE "^([0-9]+:)?([0-9.]+).*" "\\2" KAMT_ZLIB_VERSION ${KAMT_ZLIB_DEBIAN_VERSION})
+foreach(file libzip-LICENSE.txt zlib-LICENSE.txt)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${file} ${KAMT_KIT_DIR}/${file} COPYONLY)
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/libzip-README.txt.in
+    ${KAMT_KIT_DIR}/libzip-README.txt @ONLY)
 
 install(DIRECTORY ${KAMT_KIT_DIR}/ DESTINATION .)
