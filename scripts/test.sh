@@ -2,8 +2,8 @@
 # Sets everything up on a fresh machine, then builds and runs every test headless:
 # once in a normal build and once under the address and undefined-behaviour sanitizers,
 # then the Debian package's test, the Windows installer from a stand-in kit, the fuzz targets,
-# the normal build and the package in a Debian 13 root (KAMT_DEBIAN_ROOT names another release,
-# =none leaves it out), and the Windows build under Wine.
+# the Windows build under Wine, and the normal build and the package in a Debian 13 root
+# (KAMT_DEBIAN_ROOT names another release, =none leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The Windows part at the end decides from this whether it still fits the run's hour.
@@ -34,12 +34,14 @@ bash scripts/build.sh build-asan -DKAMT_WERROR=ON -DKAMT_SANITIZE=ON -DKAMT_TEST
 # leak, timeout or mismatch fails the run.
 bash scripts/fuzz.sh 60
 
+# The kit for Windows, cross-built and tested under Wine, when it fits in the run's hour (with
+# the caches of a machine that has run it before; a fresh machine leaves it out). Before the
+# Debian 13 root, which takes its own time whatever was spent before it.
+bash scripts/test-windows.sh
+
 # The normal build's tests (smoke runs included) and the package test once more on Debian 13,
 # in a clean root of its own made with debootstrap and kept in the cache (test-debian-root.sh).
 debian_root=${KAMT_DEBIAN_ROOT:-trixie}
 if [ "$debian_root" != none ]; then
     bash scripts/test-debian-root.sh "$debian_root"
 fi
-
-# The kit for Windows, cross-built and tested under Wine, when it fits in the run's time.
-bash scripts/test-windows.sh
