@@ -1,0 +1,52 @@
+#include "OnsetChain.h"
+
+#include <utility>
+
+QString onsetMethodName(OnsetMethod method)
+{
+    switch (method) {
+    case OnsetMethod::FrameStatistics:
+        return QStringLiteral("frame statistics");
+    case OnsetMethod::CompositionTiming:
+        return QStringLiteral("composition timing");
+    case OnsetMethod::VerticalBlank:
+        return QStringLiteral("vertical blank");
+    case OnsetMethod::AfterPresent:
+        break;
+    }
+    return QStringLiteral("after present");
+}
+
+OnsetChain::OnsetChain(std::vector<Source> sources)
+    : m_sources(std::move(sources))
+{ }
+
+OnsetChain::Onset OnsetChain::onset(quint64 presentReturned,
+    const std::function<bool()>& deadlinePassed, const std::function<void()>& pause)
+{
+    const Onset afterPresent { presentReturned, OnsetMethod::AfterPresent };
+    while (m_current < m_sources.size()) {
+        const Source& source = m_sources[m_current];
+        const OnsetReading reading = source.read();
+        switch (reading.kind) {
+        case OnsetReading::Shown:
+            return { reading.moment, source.method };
+        case OnsetReading::NotYet:
+            if (deadlinePassed())
+                return afterPresent;
+            pause();
+            break;
+        case OnsetReading::Unusable:
+            return afterPresent;
+        case OnsetReading::Refused:
+            ++m_current;
+            break;
+        }
+    }
+    return afterPresent;
+}
+
+OnsetMethod OnsetChain::current() const
+{
+    return m_current < m_sources.size() ? m_sources[m_current].method : OnsetMethod::AfterPresent;
+}

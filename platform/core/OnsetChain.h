@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FrameOnset.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// The ways a present's onset can be timed, best first.
+enum class OnsetMethod { FrameStatistics, CompositionTiming, VerticalBlank, AfterPresent };
+QString onsetMethodName(OnsetMethod method);
+
+// The first way of timing a present's onset that works on this machine. Which one works is
+// learnt from the machine itself, once: a source that refuses (its call fails) is dropped for
+// good and the next one asked at once, so no present goes untimed. A source that merely has no
+// answer this time (its figures not yet there by the deadline, or making no sense) keeps its
+// place: the present is then timed by the moment Present() returned, the last resort that is
+// always there, and the next present asks the same source again.
+//
+// The chain has no clock of its own: the deadline and the pause between looks are the caller's,
+// so that the caller decides how a wait is spent and a test scripts it.
+class OnsetChain
+{
+public:
+    // One source per method, in the order above; a method without a source is absent. `read`
+    // looks once. A vertical-blank source waits for the next vblank, so it times a present only
+    // when asked right after it: the sources before it refuse at their first look (their call
+    // fails), not after a wait.
+    struct Source
+    {
+        OnsetMethod method;
+        std::function<OnsetReading()> read;
+    };
+    explicit OnsetChain(std::vector<Source> sources);
+
+    struct Onset
+    {
+        quint64 moment;
+        OnsetMethod method;
+    };
+    // The onset of a present that returned at `presentReturned`: looked at again, with `pause()`
+    // between the looks, until it is shown or `deadlinePassed()`.
+    Onset onset(quint64 presentReturned, const std::function<bool()>& deadlinePassed,
+        const std::function<void()>& pause);
+
+    // The method the next present is timed by.
+    OnsetMethod current() const;
+
+private:
+    std::vector<Source> m_sources;
+    // The first source not refused so far.
+    std::size_t m_current = 0;
+};
