@@ -83,6 +83,12 @@ void SystemClock::waitForEvents(std::optional<quint32> deadline)
 
 void SystemClock::awaitKey()
 {
+    // A press noted by a reader of its own as it arrives is timed right however late its event
+    // is handled: the wait sleeps until something comes.
+    if (m_keys->notedOnArrival()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        return;
+    }
     if (m_keyWait == KeyWait::Spin || !m_notifier) {
         processEvents();
         return;

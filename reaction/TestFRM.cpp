@@ -8,9 +8,9 @@
 #include "IntConvert.h"
 #include "KeyMapper.h"
 #include "NumberFormat.h"
+#include "RunConditions.h"
 #include "ScreenPixels.h"
 #include "StimulusLayout.h"
-#include "TimerResolution.h"
 #include "TimingTrace.h"
 
 #include <QApplication>
@@ -324,8 +324,9 @@ void TfrmTest::reactionMenu(ReactionKind kind)
 // A failed run is reported in the error box and the examiner is back in the sub-menu.
 void TfrmTest::startRun(ReactionKind kind, bool trial, int count)
 {
-    // The delays before the squares wake on time only with the system's finest timers.
-    const TimerResolution fineTimers;
+    // The delays before the squares wake on time only with the system's finest timers, and the
+    // program comes first on the machine while the run is on.
+    const RunConditions runConditions;
     // However the run ends, the sub-menu comes back with the memo's pointer.
     const auto pointerBack = qScopeGuard([this] { showPointerOverMemo(true); });
     try {

@@ -41,17 +41,18 @@ OnsetReading onsetFromStatistics(
     return framesBefore(stats.syncMoment, quint64(refreshes), period, presentedAt, now);
 }
 
-OnsetReading onsetFromComposition(quint64 frameBefore, quint64 presentedAt,
-    const CompositionTiming& timing, quint64 period, quint64 now)
+OnsetReading onsetFromComposition(
+    quint64 frameBefore, quint64 presentedAt, const CompositionTiming& timing, quint64 now)
 {
     if (timing.frame == 0 && timing.frameDisplayed == 0 && timing.displayedMoment == 0)
         return { OnsetReading::Refused };
-    // The present is taken up by the first frame composed after it. A frame displayed later is
-    // counted back one refresh per frame: the compositor composes at most once a refresh, so the
-    // moment is never before the true one, but later where it skipped refreshes with nothing new.
+    // The present is taken up by the first frame composed after it. The compositor composes only
+    // when something has changed, so a later frame on the screen says nothing of how many
+    // refreshes passed since ours: only that frame itself times it.
     const quint64 ours = frameBefore + 1;
     if (timing.frameDisplayed < ours)
         return { OnsetReading::NotYet };
-    return framesBefore(
-        timing.displayedMoment, timing.frameDisplayed - ours, period, presentedAt, now);
+    if (timing.frameDisplayed > ours)
+        return { OnsetReading::Unusable };
+    return framesBefore(timing.displayedMoment, 0, 0, presentedAt, now);
 }

@@ -47,7 +47,6 @@ struct CompositionTiming
 };
 
 // The reading for a present made at `presentedAt` after the compositor had composed
-// `frameBefore` frames (`frame` read just before Present()), looked at `now`; `period`: the
-// refresh period.
-OnsetReading onsetFromComposition(quint64 frameBefore, quint64 presentedAt,
-    const CompositionTiming& timing, quint64 period, quint64 now);
+// `frameBefore` frames (`frame` read just before Present()), looked at `now`.
+OnsetReading onsetFromComposition(
+    quint64 frameBefore, quint64 presentedAt, const CompositionTiming& timing, quint64 now);

@@ -50,3 +50,11 @@ OnsetMethod OnsetChain::current() const
 {
     return m_current < m_sources.size() ? m_sources[m_current].method : OnsetMethod::AfterPresent;
 }
+
+std::vector<OnsetMethod> OnsetChain::refused() const
+{
+    std::vector<OnsetMethod> methods;
+    for (std::size_t i = 0; i < m_current && i < m_sources.size(); ++i)
+        methods.push_back(m_sources[i].method);
+    return methods;
+}

@@ -45,6 +45,8 @@ public:
 
     // The method the next present is timed by.
     OnsetMethod current() const;
+    // The methods this machine has refused so far, in their order.
+    std::vector<OnsetMethod> refused() const;
 
 private:
     std::vector<Source> m_sources;

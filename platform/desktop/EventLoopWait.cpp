@@ -1,11 +1,12 @@
 #include "EventLoopWait.h"
 
+#include "DeadlineWake.h"
+
 #include <QCoreApplication>
-#include <QTimer>
 
 void waitInEventLoop(std::optional<quint32> deadline, quint32 now)
 {
-    QTimer wake;
+    std::optional<DeadlineWake> wake;
     if (deadline) {
         // The tick count wraps; the difference read as signed is the time left either side.
         const auto remaining = static_cast<qint32>(*deadline - now);
@@ -13,9 +14,7 @@ void waitInEventLoop(std::optional<quint32> deadline, quint32 now)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             return;
         }
-        wake.setTimerType(Qt::PreciseTimer);
-        wake.setSingleShot(true);
-        wake.start(remaining);
+        wake.emplace(remaining);
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

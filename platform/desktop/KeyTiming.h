@@ -23,6 +23,10 @@ public:
     // The moment the key press `event`, handled at `now`, reached the program.
     virtual Moment keyMoment(const QKeyEvent& event, quint64 now) = 0;
 
+    // Whether a press's moment is noted by a reader of the way's own as it arrives, whenever its
+    // event is handled: the wait for a key may then sleep until the event comes.
+    virtual bool notedOnArrival() const { return false; }
+
     // Where presses are read from a connection of the way's own: that connection's socket,
     // readable when poll() has something to read; else -1.
     virtual int socket() const { return -1; }

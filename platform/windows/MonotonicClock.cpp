@@ -1,4 +1,5 @@
 #include "MonotonicClock.h"
+#include "PerformanceCounter.h"
 
 #include <windows.h>
 
@@ -18,12 +19,17 @@ quint64 counterFrequency()
 
 } // namespace
 
+quint64 performanceCounterMicros(qint64 counts)
+{
+    const auto value = static_cast<quint64>(counts);
+    const quint64 frequency = counterFrequency();
+    // Whole seconds and the remainder apart, so that the product cannot overflow in any uptime.
+    return value / frequency * 1'000'000 + value % frequency * 1'000'000 / frequency;
+}
+
 quint64 monotonicMicros()
 {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    const auto counts = static_cast<quint64>(now.QuadPart);
-    const quint64 frequency = counterFrequency();
-    // Whole seconds and the remainder apart, so that the product cannot overflow in any uptime.
-    return counts / frequency * 1'000'000 + counts % frequency * 1'000'000 / frequency;
+    return performanceCounterMicros(now.QuadPart);
 }

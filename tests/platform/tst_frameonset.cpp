@@ -129,12 +129,10 @@ private slots:
         QTest::newRow("the first frame composed")
             << quint64(0) << quint64(1) << quint64(1) << quint64(1'010'000) << quint64(1'012'000)
             << "shown 1010000";
+        // The compositor skips refreshes with nothing new: a later frame cannot be counted back.
         QTest::newRow("looked at two frames later")
             << quint64(100) << quint64(103) << quint64(103) << 1'010'000 + 2 * Period
-            << quint64(1'050'000) << "shown 1010000";
-        QTest::newRow("looked at 59 frames later")
-            << quint64(100) << quint64(160) << quint64(160) << 1'010'000 + 59 * Period
-            << quint64(2'000'000) << "shown 1010000";
+            << quint64(1'050'000) << "unusable";
         QTest::newRow("not composed yet") << quint64(100) << quint64(100) << quint64(100)
                                           << quint64(993'000) << quint64(1'001'000) << "not yet";
         QTest::newRow("composed, not yet displayed")
@@ -162,8 +160,7 @@ private slots:
         QFETCH(quint64, now);
         QFETCH(QString, reading);
         const CompositionTiming timing { frame, frameDisplayed, displayedMoment };
-        QCOMPARE(described(onsetFromComposition(frameBefore, PresentedAt, timing, Period, now)),
-            reading);
+        QCOMPARE(described(onsetFromComposition(frameBefore, PresentedAt, timing, now)), reading);
     }
 };
 

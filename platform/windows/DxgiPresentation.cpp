@@ -1,0 +1,265 @@
+#include "DxgiPresentation.h"
+
+#include "DisplaySync.h"
+#include "FrameOnset.h"
+#include "MonotonicClock.h"
+#include "PerformanceCounter.h"
+#include "RawKeyboard.h"
+#include "TimingTrace.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <dwmapi.h>
+
+namespace {
+
+// How long a square's frame is looked for before its moment is taken as the present's return:
+// several frames at any refresh rate a display has.
+constexpr quint64 FrameWait = 100'000; // µs
+
+HWND hwnd(void* window)
+{
+    return static_cast<HWND>(window);
+}
+
+const wchar_t* childClass()
+{
+    static const wchar_t* const name = [] {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KamtSquare";
+        RegisterClassW(&wc);
+        return wc.lpszClassName;
+    }();
+    return name;
+}
+
+// The compositor's timing now; nothing where it tells none.
+std::optional<DWM_TIMING_INFO> compositionTiming()
+{
+    DWM_TIMING_INFO info = {};
+    info.cbSize = sizeof(info);
+    if (FAILED(DwmGetCompositionTimingInfo(nullptr, &info)))
+        return std::nullopt;
+    return info;
+}
+
+} // namespace
+
+// Hides the child as soon as the window paints anything outside show(): what the window paints
+// then is to be seen, and the child only ever showed what the window's picture held.
+class DxgiPresentation::PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(DxgiPresentation& presentation)
+        : m_presentation(presentation)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_presentation.m_showing) {
+            const auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && widget->window() == &m_presentation.m_window)
+                m_presentation.hide();
+        }
+        return false;
+    }
+
+private:
+    DxgiPresentation& m_presentation;
+};
+
+std::unique_ptr<DxgiPresentation> DxgiPresentation::make(
+    QWidget& window, std::shared_ptr<RawKeyboard> keyboard)
+{
+    std::unique_ptr<DxgiPresentation> presentation(
+        new DxgiPresentation(window, std::move(keyboard)));
+    if (!presentation->create())
+        return nullptr;
+    return presentation;
+}
+
+DxgiPresentation::DxgiPresentation(QWidget& window, std::shared_ptr<RawKeyboard> keyboard)
+    : m_window(window)
+    , m_keyboard(std::move(keyboard))
+    , m_chain(makeChain())
+{
+    if (const QScreen* screen = window.screen(); screen && screen->refreshRate() > 1.0)
+        m_period = quint64(std::llround(1e6 / screen->refreshRate()));
+}
+
+DxgiPresentation::~DxgiPresentation()
+{
+    m_paintWatch.reset();
+    m_target.Reset();
+    m_swapChain.Reset();
+    if (m_child)
+        DestroyWindow(hwnd(m_child));
+}
+
+bool DxgiPresentation::create()
+{
+    // A hardware device where there is one, else the system's software one: either way the
+    // swap chain is the compositor's, and so is its timing.
+    const UINT flags = D3D11_CREATE_DEVICE_BGRA_SUPPORT;
+    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags, nullptr, 0,
+            D3D11_SDK_VERSION, &m_device, nullptr, &m_context))
+        && FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, flags, nullptr, 0,
+            D3D11_SDK_VERSION, &m_device, nullptr, &m_context)))
+        return false;
+    Com<IDXGIDevice1> dxgiDevice;
+    Com<IDXGIAdapter> adapter;
+    Com<IDXGIFactory2> factory;
+    if (FAILED(m_device.As(&dxgiDevice)) || FAILED(dxgiDevice->GetAdapter(&adapter))
+        || FAILED(adapter->GetParent(IID_PPV_ARGS(&factory))))
+        return false;
+    // One frame queued at most: a present then waits for the frame before it, not for two.
+    dxgiDevice->SetMaximumFrameLatency(1);
+
+    m_child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, childClass(), L"",
+        WS_CHILD | WS_DISABLED | WS_CLIPSIBLINGS, 0, 0, 1, 1,
+        reinterpret_cast<HWND>(m_window.winId()), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_child)
+        return false;
+    DXGI_SWAP_CHAIN_DESC1 desc = {};
+    desc.Width = 1;
+    desc.Height = 1;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    desc.BufferCount = 2;
+    desc.Scaling = DXGI_SCALING_NONE;
+    desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_DISCARD;
+    desc.AlphaMode = DXGI_ALPHA_MODE_IGNORE;
+    // Windows 8 has the flip model only in its sequential form.
+    if (FAILED(factory->CreateSwapChainForHwnd(
+            m_device.Get(), hwnd(m_child), &desc, nullptr, nullptr, &m_swapChain))) {
+        desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+        if (FAILED(factory->CreateSwapChainForHwnd(
+                m_device.Get(), hwnd(m_child), &desc, nullptr, nullptr, &m_swapChain)))
+            return false;
+    }
+    factory->MakeWindowAssociation(hwnd(m_child), DXGI_MWA_NO_WINDOW_CHANGES);
+    m_swapChain->GetContainingOutput(&m_output);
+    m_size = QSize(1, 1);
+    Com<ID3D11Texture2D> buffer;
+    if (FAILED(m_swapChain->GetBuffer(0, IID_PPV_ARGS(&buffer)))
+        || FAILED(m_device->CreateRenderTargetView(buffer.Get(), nullptr, &m_target)))
+        return false;
+    m_paintWatch = std::make_unique<PaintWatch>(*this);
+    return true;
+}
+
+quint64 DxgiPresentation::show(
+    const QRect& area, const QColor& colour, const std::function<void()>& paint)
+{
+    m_showing = true;
+    // Everything drawn before is on its way to the screen first, so that none of it comes after.
+    syncDisplay();
+    std::optional<OnsetChain::Onset> onset;
+    if (!area.isEmpty() && place(area)) {
+        const quint64 returned = present(colour);
+        // What came in while presenting was pressed before the square was there.
+        if (m_keyboard)
+            m_keyboard->startTrial();
+        const quint64 limit = returned + FrameWait;
+        onset = m_chain.onset(
+            returned, [&] { return monotonicMicros() > limit; }, [] { Sleep(1); });
+        qCDebug(lcTiming).noquote()
+            << "square" << colour.name() << "onset" << traceMs(onset->moment)
+            << onsetMethodName(onset->method) << "present returned" << traceMs(returned);
+    }
+    paint();
+    syncDisplay();
+    m_showing = false;
+    if (onset)
+        return onset->moment;
+    const quint64 painted = monotonicMicros();
+    qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(painted) << "painted";
+    return painted;
+}
+
+// The child over `area`, its buffers of the area's size, on top and shown.
+bool DxgiPresentation::place(const QRect& area)
+{
+    if (area.size() != m_size) {
+        m_target.Reset();
+        Com<ID3D11Texture2D> buffer;
+        if (FAILED(m_swapChain->ResizeBuffers(
+                0, UINT(area.width()), UINT(area.height()), DXGI_FORMAT_UNKNOWN, 0))
+            || FAILED(m_swapChain->GetBuffer(0, IID_PPV_ARGS(&buffer)))
+            || FAILED(m_device->CreateRenderTargetView(buffer.Get(), nullptr, &m_target))) {
+            m_size = QSize();
+            return false;
+        }
+        m_size = area.size();
+    }
+    return SetWindowPos(hwnd(m_child), HWND_TOP, area.x(), area.y(), area.width(), area.height(),
+        SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// Clears the child to `colour` and presents it for the next frame; the moment Present()
+// returned.
+quint64 DxgiPresentation::present(const QColor& colour)
+{
+    const float rgba[4]
+        = { float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 1.0f };
+    m_context->ClearRenderTargetView(m_target.Get(), rgba);
+    const std::optional<DWM_TIMING_INFO> before = compositionTiming();
+    m_composedBefore = before ? before->cFrame : 0;
+    m_presentedAt = monotonicMicros();
+    m_swapChain->Present(1, 0);
+    const quint64 returned = monotonicMicros();
+    UINT count = 0;
+    m_swapChain->GetLastPresentCount(&count);
+    m_presentCount = count;
+    return returned;
+}
+
+OnsetChain DxgiPresentation::makeChain()
+{
+    const auto statistics = [this] {
+        DXGI_FRAME_STATISTICS stats = {};
+        const HRESULT result = m_swapChain->GetFrameStatistics(&stats);
+        // The statistics start again after a change of mode or owner: look again.
+        if (result == DXGI_ERROR_FRAME_STATISTICS_DISJOINT)
+            return OnsetReading { OnsetReading::NotYet };
+        if (FAILED(result))
+            return OnsetReading { OnsetReading::Refused };
+        const FrameStatistics frame = { stats.PresentCount, stats.PresentRefreshCount,
+            stats.SyncRefreshCount, performanceCounterMicros(stats.SyncQPCTime.QuadPart) };
+        return onsetFromStatistics(
+            m_presentCount, m_presentedAt, frame, m_period, monotonicMicros());
+    };
+    const auto composition = [this] {
+        const std::optional<DWM_TIMING_INFO> info = compositionTiming();
+        if (!info)
+            return OnsetReading { OnsetReading::Refused };
+        const CompositionTiming timing = { info->cFrame, info->cFrameDisplayed,
+            performanceCounterMicros(qint64(info->qpcFrameDisplayed)) };
+        return onsetFromComposition(m_composedBefore, m_presentedAt, timing, monotonicMicros());
+    };
+    const auto verticalBlank = [this] {
+        if (!m_output || FAILED(m_output->WaitForVBlank()))
+            return OnsetReading { OnsetReading::Refused };
+        return OnsetReading { OnsetReading::Shown, monotonicMicros() };
+    };
+    return OnsetChain({ { OnsetMethod::FrameStatistics, statistics },
+        { OnsetMethod::CompositionTiming, composition },
+        { OnsetMethod::VerticalBlank, verticalBlank } });
+}
+
+void DxgiPresentation::hide()
+{
+    if (m_child && IsWindowVisible(hwnd(m_child)))
+        ShowWindow(hwnd(m_child), SW_HIDE);
+}

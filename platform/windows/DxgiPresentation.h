@@ -1,0 +1,75 @@
+#pragma once
+
+#include "OnsetChain.h"
+#include "Presentation.h"
+
+#include <QSize>
+#include <memory>
+
+#include <d3d11.h>
+#include <dxgi1_2.h>
+#include <wrl/client.h>
+
+class QWidget;
+class RawKeyboard;
+
+// Squares presented through Direct3D 11 in a flip-model swap chain, which tells when the frame
+// holding them went on the screen. The swap chain belongs to a child window over the square's
+// area alone (the rest of the test screen, its text among it, stays the window's own): the
+// child is placed over the area, cleared to the colour and presented for the next frame, and the
+// frame's moment is learnt by the first of these ways that works on the machine: DXGI's frame
+// statistics, the desktop compositor's timing, the first vertical blank after the present, or
+// the moment the present returned (OnsetChain).
+//
+// The window paints each area too, after the present, so that its own picture of itself holds
+// what the child shows: the child can then be hidden at any time without a change on the screen,
+// and is, as soon as the window paints anything outside show(). Shown again, it shows what it
+// held last: the area's erasing, as every square is erased before the screen shows anything else.
+class DxgiPresentation : public Presentation
+{
+public:
+    // The way for `window`, a top-level window that has been shown, if Direct3D 11 and a
+    // flip-model swap chain can be had; else nothing. `keyboard`, if any, is told when a square
+    // has gone up.
+    static std::unique_ptr<DxgiPresentation> make(
+        QWidget& window, std::shared_ptr<RawKeyboard> keyboard);
+
+    ~DxgiPresentation() override;
+
+    quint64 show(
+        const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
+
+    // The way the next square's moment is learnt, and the better ways this machine refused.
+    OnsetMethod method() const { return m_chain.current(); }
+    std::vector<OnsetMethod> refusedMethods() const { return m_chain.refused(); }
+
+private:
+    template <typename T> using Com = Microsoft::WRL::ComPtr<T>;
+    class PaintWatch;
+
+    DxgiPresentation(QWidget& window, std::shared_ptr<RawKeyboard> keyboard);
+    bool create();
+    bool place(const QRect& area);
+    quint64 present(const QColor& colour);
+    OnsetChain makeChain();
+    void hide();
+
+    QWidget& m_window;
+    std::shared_ptr<RawKeyboard> m_keyboard;
+    void* m_child = nullptr; // HWND
+    Com<ID3D11Device> m_device;
+    Com<ID3D11DeviceContext> m_context;
+    Com<IDXGISwapChain1> m_swapChain;
+    Com<ID3D11RenderTargetView> m_target;
+    Com<IDXGIOutput> m_output;
+    QSize m_size;
+    bool m_showing = false;
+    std::unique_ptr<PaintWatch> m_paintWatch;
+    quint64 m_period = 16'667; // µs, the display's refresh period
+
+    // The present being timed.
+    quint32 m_presentCount = 0;
+    quint64 m_presentedAt = 0;
+    quint64 m_composedBefore = 0;
+    OnsetChain m_chain;
+};

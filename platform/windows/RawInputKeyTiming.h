@@ -1,0 +1,20 @@
+#pragma once
+
+#include "KeyTiming.h"
+
+#include <memory>
+
+class RawKeyboard;
+
+// Key presses timed from their raw input's arrival (see RawKeyboard).
+class RawInputKeyTiming : public KeyTiming
+{
+public:
+    explicit RawInputKeyTiming(std::shared_ptr<RawKeyboard> keyboard);
+
+    Moment keyMoment(const QKeyEvent& event, quint64 now) override;
+    bool notedOnArrival() const override { return true; }
+
+private:
+    std::shared_ptr<RawKeyboard> m_keyboard;
+};

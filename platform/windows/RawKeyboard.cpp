@@ -1,0 +1,144 @@
+#include "RawKeyboard.h"
+
+#include "MonotonicClock.h"
+#include "RawKeys.h"
+
+#include <QKeyEvent>
+
+#include <chrono>
+#include <windows.h>
+
+namespace {
+
+// The generic desktop page's keyboard (HID usages).
+constexpr USHORT GenericDesktop = 0x01;
+constexpr USHORT Keyboard = 0x06;
+
+// How long a key event waits for its press to be noted. The reader runs at time-critical
+// priority and is woken by the same input the window's message comes from, so it is there in
+// microseconds; the limit only keeps a key event from hanging where it never comes.
+constexpr auto ArrivalWait = std::chrono::milliseconds(10);
+
+const wchar_t* windowClass()
+{
+    static const wchar_t* const name = [] {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KamtRawKeyboard";
+        RegisterClassW(&wc);
+        return wc.lpszClassName;
+    }();
+    return name;
+}
+
+} // namespace
+
+std::shared_ptr<RawKeyboard> RawKeyboard::start()
+{
+    auto keyboard = std::make_shared<RawKeyboard>();
+    if (!keyboard->begin())
+        return nullptr;
+    return keyboard;
+}
+
+RawKeyboard::RawKeyboard() = default;
+
+RawKeyboard::~RawKeyboard()
+{
+    if (!m_thread.joinable())
+        return;
+    if (m_window)
+        PostMessageW(static_cast<HWND>(m_window), WM_CLOSE, 0, 0);
+    m_thread.join();
+}
+
+bool RawKeyboard::begin()
+{
+    m_thread = std::thread([this] { read(); });
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_ready; });
+    return m_started;
+}
+
+void RawKeyboard::read()
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    const HWND window = CreateWindowExW(0, windowClass(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    // Every keyboard, whichever window has the focus: the test screen's own is not this thread's.
+    const RAWINPUTDEVICE device = { GenericDesktop, Keyboard, RIDEV_INPUTSINK, window };
+    const bool started = window && RegisterRawInputDevices(&device, 1, sizeof(device));
+    {
+        std::lock_guard lock(m_mutex);
+        m_window = window;
+        m_started = started;
+        m_ready = true;
+    }
+    m_changed.notify_all();
+    if (!started) {
+        if (window)
+            DestroyWindow(window);
+        return;
+    }
+
+    HeldKeys held;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_CLOSE && message.hwnd == window)
+            break;
+        if (message.message == WM_INPUT) {
+            const quint64 moment = monotonicMicros();
+            RAWINPUT input;
+            UINT size = sizeof(input);
+            if (GetRawInputData(reinterpret_cast<HRAWINPUT>(message.lParam), RID_INPUT, &input,
+                    &size, sizeof(RAWINPUTHEADER))
+                    != UINT(-1)
+                && input.header.dwType == RIM_TYPEKEYBOARD) {
+                const RAWKEYBOARD& key = input.data.keyboard;
+                const std::optional<quint32> code = rawKeyCode(key.MakeCode, key.Flags);
+                if (code && held.press(*code, key.Flags & RI_KEY_BREAK))
+                    note(*code, moment);
+            }
+        }
+        // The system frees a WM_INPUT's data when DefWindowProc has seen it.
+        DispatchMessageW(&message);
+    }
+    const RAWINPUTDEVICE removal = { GenericDesktop, Keyboard, RIDEV_REMOVE, nullptr };
+    RegisterRawInputDevices(&removal, 1, sizeof(removal));
+    DestroyWindow(window);
+}
+
+void RawKeyboard::note(quint32 keycode, quint64 moment)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_arrivals.note({ keycode, 0, moment });
+        m_seenAny = true;
+    }
+    m_changed.notify_all();
+}
+
+void RawKeyboard::startTrial()
+{
+    std::lock_guard lock(m_mutex);
+    m_arrivals.startTrial();
+}
+
+KeyArrivals::Match RawKeyboard::take(const QKeyEvent& event)
+{
+    // Qt's scan code of a key message: the scan code with the extended-key flag as 0x100, the
+    // form rawKeyCode() gives.
+    const quint32 keycode = event.nativeScanCode() & 0x1FF;
+    const bool repeat = event.isAutoRepeat();
+    std::unique_lock lock(m_mutex);
+    KeyArrivals::Match found = m_arrivals.take(keycode, 0, repeat);
+    if (found.kind == KeyArrivals::Match::Arrived || repeat || !m_seenAny)
+        return found;
+    // Windows hands each key message over once: a press not noted yet is on its way.
+    m_changed.wait_for(lock, ArrivalWait, [&] {
+        found = m_arrivals.take(keycode, 0, repeat);
+        return found.kind == KeyArrivals::Match::Arrived;
+    });
+    return found;
+}
