@@ -27,7 +27,7 @@ HWND hwnd(void* window)
     return static_cast<HWND>(window);
 }
 
-const wchar_t* childClass()
+const wchar_t* squareClass()
 {
     static const wchar_t* const name = [] {
         WNDCLASSW wc = {};
@@ -52,8 +52,8 @@ std::optional<DWM_TIMING_INFO> compositionTiming()
 
 } // namespace
 
-// Hides the child as soon as the window paints anything outside show(): what the window paints
-// then is to be seen, and the child only ever showed what the window's picture held.
+// Hides the square's window as soon as the test screen paints anything outside show(): what it
+// paints then is to be seen, and the square's window only ever showed what its picture held.
 class DxgiPresentation::PaintWatch : public QObject
 {
 public:
@@ -102,8 +102,8 @@ DxgiPresentation::~DxgiPresentation()
     m_paintWatch.reset();
     m_target.Reset();
     m_swapChain.Reset();
-    if (m_child)
-        DestroyWindow(hwnd(m_child));
+    if (m_square)
+        DestroyWindow(hwnd(m_square));
 }
 
 bool DxgiPresentation::create()
@@ -125,10 +125,10 @@ bool DxgiPresentation::create()
     // One frame queued at most: a present then waits for the frame before it, not for two.
     dxgiDevice->SetMaximumFrameLatency(1);
 
-    m_child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, childClass(), L"",
-        WS_CHILD | WS_DISABLED | WS_CLIPSIBLINGS, 0, 0, 1, 1,
-        reinterpret_cast<HWND>(m_window.winId()), nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!m_child)
+    m_square = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, squareClass(), L"",
+        WS_POPUP | WS_DISABLED, 0, 0, 1, 1, reinterpret_cast<HWND>(m_window.winId()), nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    if (!m_square)
         return false;
     DXGI_SWAP_CHAIN_DESC1 desc = {};
     desc.Width = 1;
@@ -142,13 +142,13 @@ bool DxgiPresentation::create()
     desc.AlphaMode = DXGI_ALPHA_MODE_IGNORE;
     // Windows 8 has the flip model only in its sequential form.
     if (FAILED(factory->CreateSwapChainForHwnd(
-            m_device.Get(), hwnd(m_child), &desc, nullptr, nullptr, &m_swapChain))) {
+            m_device.Get(), hwnd(m_square), &desc, nullptr, nullptr, &m_swapChain))) {
         desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
         if (FAILED(factory->CreateSwapChainForHwnd(
-                m_device.Get(), hwnd(m_child), &desc, nullptr, nullptr, &m_swapChain)))
+                m_device.Get(), hwnd(m_square), &desc, nullptr, nullptr, &m_swapChain)))
             return false;
     }
-    factory->MakeWindowAssociation(hwnd(m_child), DXGI_MWA_NO_WINDOW_CHANGES);
+    factory->MakeWindowAssociation(hwnd(m_square), DXGI_MWA_NO_WINDOW_CHANGES);
     m_swapChain->GetContainingOutput(&m_output);
     m_size = QSize(1, 1);
     Com<ID3D11Texture2D> buffer;
@@ -188,7 +188,7 @@ quint64 DxgiPresentation::show(
     return painted;
 }
 
-// The child over `area`, its buffers of the area's size, on top and shown.
+// The square's window over `area` (window coordinates), its buffers of the area's size, shown.
 bool DxgiPresentation::place(const QRect& area)
 {
     if (area.size() != m_size) {
@@ -203,11 +203,13 @@ bool DxgiPresentation::place(const QRect& area)
         }
         m_size = area.size();
     }
-    return SetWindowPos(hwnd(m_child), HWND_TOP, area.x(), area.y(), area.width(), area.height(),
+    POINT origin = { area.x(), area.y() };
+    ClientToScreen(reinterpret_cast<HWND>(m_window.winId()), &origin);
+    return SetWindowPos(hwnd(m_square), HWND_TOP, origin.x, origin.y, area.width(), area.height(),
         SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-// Clears the child to `colour` and presents it for the next frame; the moment Present()
+// Clears the square's window to `colour` and presents it for the next frame; the moment Present()
 // returned.
 quint64 DxgiPresentation::present(const QColor& colour)
 {
@@ -260,6 +262,6 @@ OnsetChain DxgiPresentation::makeChain()
 
 void DxgiPresentation::hide()
 {
-    if (m_child && IsWindowVisible(hwnd(m_child)))
-        ShowWindow(hwnd(m_child), SW_HIDE);
+    if (m_square && IsWindowVisible(hwnd(m_square)))
+        ShowWindow(hwnd(m_square), SW_HIDE);
 }

@@ -14,17 +14,21 @@ class QWidget;
 class RawKeyboard;
 
 // Squares presented through Direct3D 11 in a flip-model swap chain, which tells when the frame
-// holding them went on the screen. The swap chain belongs to a child window over the square's
-// area alone (the rest of the test screen, its text among it, stays the window's own): the
-// child is placed over the area, cleared to the colour and presented for the next frame, and the
-// frame's moment is learnt by the first of these ways that works on the machine: DXGI's frame
-// statistics, the desktop compositor's timing, the first vertical blank after the present, or
-// the moment the present returned (OnsetChain).
+// holding them went on the screen. The swap chain belongs to a window of its own over the
+// square's area alone (the rest of the test screen, its text among it, stays Qt's, painted by
+// GDI, which a swap chain's window may not hold): a borderless popup owned by the test screen,
+// so that it stays above it, takes neither focus nor input, and goes with it. (A child window
+// would serve as well on Windows, but Wine shows no Direct3D picture in one.) It is placed over
+// the area, cleared to the colour and presented for the next frame, and the frame's moment is
+// learnt by the first of these ways that works on the machine: DXGI's frame statistics, the
+// desktop compositor's timing, the first vertical blank after the present, or the moment the
+// present returned (OnsetChain).
 //
-// The window paints each area too, after the present, so that its own picture of itself holds
-// what the child shows: the child can then be hidden at any time without a change on the screen,
-// and is, as soon as the window paints anything outside show(). Shown again, it shows what it
-// held last: the area's erasing, as every square is erased before the screen shows anything else.
+// The test screen paints each area too, after the present, so that its own picture holds what
+// the square's window shows: that window can then be hidden at any time without a change on the
+// screen, and is, as soon as the test screen paints anything outside show(). Shown again, it
+// shows what it held last: the area's erasing, as every square is erased before the screen
+// shows anything else.
 class DxgiPresentation : public Presentation
 {
 public:
@@ -56,7 +60,7 @@ private:
 
     QWidget& m_window;
     std::shared_ptr<RawKeyboard> m_keyboard;
-    void* m_child = nullptr; // HWND
+    void* m_square = nullptr; // the square's window (HWND)
     Com<ID3D11Device> m_device;
     Com<ID3D11DeviceContext> m_context;
     Com<IDXGISwapChain1> m_swapChain;

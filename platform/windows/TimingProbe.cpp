@@ -78,7 +78,7 @@ QStringList probeDirect3D(QWidget& window)
 
     // The presentation itself: its swap chain, a square and the method that timed it.
     const std::unique_ptr<DxgiPresentation> presentation = DxgiPresentation::make(window, nullptr);
-    lines << line("flip-model swap chain in a child window", presentation != nullptr,
+    lines << line("flip-model swap chain in a window of its own", presentation != nullptr,
         QStringLiteral("(no device or swap chain)"));
     if (!presentation)
         return lines;
