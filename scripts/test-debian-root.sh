@@ -86,6 +86,10 @@ else
     say "made $root"
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# This machine's mirror may be a snapshot taken before the Valid-Until date of a suite that
+# changes daily (testing): apt would refuse it as expired. Its files are still checked against
+# the archive's signature.
+printf 'Acquire::Check-Valid-Until "false";\n' >"$root/etc/apt/apt.conf.d/99kamt-mirror-snapshot"
 
 # What the programs and their tests need of a running system. The machine's /tmp is shared,
 # so that X servers inside and outside the root see each other's display numbers (their

@@ -6,11 +6,13 @@
 // Usage: odruch_bench <variant> <folder of dane.txt>
 //   real   the program as it is: squares timed from the display frame that shows them
 //   a11y   the same, started with the accessibility bridge on (the probe sets that up)
-//   drawn  squares drawn at once and timed by the X server's answer
+//   drawn  squares drawn at once and timed by the X server's answer; on Windows, the window
+//          paints them and keys are timed when their message is handled
 //   spin, block, rt   the program with the key of a shown square awaited as SystemClock::KeyWait
 //          Spin, Block, BlockRealtime
 //   old    the clock of the old design
 
+#include "MonotonicClock.h"
 #include "OldDesignClock.h"
 #include "SystemClock.h"
 #include "TestFRM.h"
@@ -19,7 +21,6 @@
 #include <QInputEvent>
 #include <QPlainTextEdit>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -65,16 +66,12 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
-            timespec ts {};
-            clock_gettime(CLOCK_MONOTONIC, &ts);
-            const double now = ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+            const double now = double(monotonicMicros()) / 1e3;
             const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
             std::fprintf(stderr, "KEYLAG %.3f\n", now - double(stamp));
             std::fprintf(stderr, "KEY %.3f\n", now);
         } else if (event->type() == QEvent::Paint) {
-            timespec ts {};
-            clock_gettime(CLOCK_MONOTONIC, &ts);
-            std::fprintf(stderr, "PAINT %.3f\n", ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
+            std::fprintf(stderr, "PAINT %.3f\n", double(monotonicMicros()) / 1e3);
         }
         return false;
     }

@@ -21,7 +21,10 @@
 // BENCH_PROBE_RT=1 runs the probe at real-time priority, sleeping wherever it waits for the
 // server (for runs beside a load, which would otherwise delay the probe's own readings).
 // PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
-// writes the moments of each seen square and key press to standard error.
+// writes the moments of each seen square and key press to standard error. BENCH_LAUNCHER starts
+// the Windows build's odruch_bench.exe through a launcher (Wine: tests/windows/wine-run.sh with
+// its prefix and DLL folders), and BENCH_PROGRAM_CLOCK=raw reads its onsets as moments of the
+// raw monotonic clock (Wine's performance counter).
 
 #include "StimulusLayout.h"
 
@@ -59,6 +62,23 @@ double nowMs()
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// What to add to a moment of the program's clock to have it on the monotonic clock. Wine's
+// performance counter is the raw monotonic clock (BENCH_PROGRAM_CLOCK=raw), which the system's
+// time adjustments do not slew: the two are read together once.
+double programClockOffsetMs()
+{
+    static const double offset = [] {
+        if (qEnvironmentVariable("BENCH_PROGRAM_CLOCK") != QLatin1String("raw"))
+            return 0.0;
+        timespec raw {};
+        const double before = nowMs();
+        clock_gettime(CLOCK_MONOTONIC_RAW, &raw);
+        const double after = nowMs();
+        return (before + after) / 2 - (raw.tv_sec * 1e3 + raw.tv_nsec / 1e6);
+    }();
+    return offset;
 }
 
 // Sleeps most of the way, then spins for the last fraction of a millisecond.
@@ -309,8 +329,18 @@ class Program
 public:
     Program(const QString& benchDir, const QString& variant)
     {
-        m_process.setProgram(QDir(benchDir).filePath(QStringLiteral("odruch_bench")));
-        m_process.setArguments({ variant, benchDir });
+        const QString program = QDir(benchDir).filePath(QStringLiteral("odruch_bench"));
+        // A Windows build is started through the launcher BENCH_LAUNCHER names (Wine).
+        const QStringList launcher
+            = qEnvironmentVariable("BENCH_LAUNCHER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (launcher.isEmpty()) {
+            m_process.setProgram(program);
+            m_process.setArguments({ variant, benchDir });
+        } else {
+            m_process.setProgram(launcher.first());
+            m_process.setArguments(launcher.mid(1)
+                + QStringList { program + QStringLiteral(".exe"), variant, benchDir });
+        }
         // As a screen reader or an on-screen keyboard turns it on: Qt then offers every key to
         // the accessibility registry first and hands the window a copy without the server's time.
         if (variant == QLatin1String("a11y")) {
@@ -374,7 +404,7 @@ public:
             else if (line == QLatin1String("END") && inReport)
                 return r;
             else if (const auto m = onsetLine.match(line); !inReport && m.hasMatch())
-                r.onsets << m.captured(1).toDouble() / 1e3;
+                r.onsets << m.captured(1).toDouble() / 1e3 + programClockOffsetMs();
             else if (const auto m = timeLine.match(line); inReport && m.hasMatch())
                 r.times << m.captured(1).toInt() * 1000
                         + qRound((m.captured(2) + QStringLiteral("000")).left(3).toDouble());
