@@ -131,7 +131,7 @@ say "packages installed with scripts/install-deps.sh ($((SECONDS - step)) s): $v
 
 step=$SECONDS
 in_root 'bash scripts/build.sh build -DKAMT_WERROR=ON -DKAMT_TESTS=ON' >"$log_dir/build.log" 2>&1 ||
-    fail "build: $(grep -m5 -E 'error|Error' "$log_dir/build.log" || tail -5 "$log_dir/build.log")"
+    fail "build: $(grep -m5 -E 'error:|Error [0-9]' "$log_dir/build.log" || tail -5 "$log_dir/build.log")"
 say "normal build (warnings are errors) built ($((SECONDS - step)) s)"
 
 # The package is tested also when a test failed, so that one run reports both.

@@ -279,11 +279,12 @@ private slots:
         QTemporaryDir dir;
         if (file.startsWith(QStringLiteral("TEXT:")) || file == u"ZIP") {
             const QString path = dir.filePath(QStringLiteral("klasa.ods"));
+            const QList<ZipEntry> notes
+                = { { QStringLiteral("notatki.txt"), QByteArray("klasa 5b") } };
+            const QByteArray bytes = file == u"ZIP" ? zipEntries(notes) : file.mid(5).toUtf8();
             QFile written(path);
             QVERIFY(written.open(QIODevice::WriteOnly));
-            written.write(file == u"ZIP"
-                    ? zipEntries({ { QStringLiteral("notatki.txt"), QByteArray("klasa 5b") } })
-                    : file.mid(5).toUtf8());
+            QCOMPARE(written.write(bytes), bytes.size());
             file = path;
         }
         const QList<BoxSeen> boxes = boxesDuring([&] { QVERIFY(!m_window->openFile(file)); });
