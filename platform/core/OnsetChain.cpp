@@ -21,10 +21,10 @@ OnsetChain::OnsetChain(std::vector<Source> sources)
     : m_sources(std::move(sources))
 { }
 
-OnsetChain::Onset OnsetChain::onset(quint64 presentReturned,
-    const std::function<bool()>& deadlinePassed, const std::function<void()>& pause)
+OnsetChain::Onset OnsetChain::onset(quint64 lastResort, const std::function<bool()>& deadlinePassed,
+    const std::function<void()>& pause)
 {
-    const Onset afterPresent { presentReturned, OnsetMethod::AfterPresent };
+    const Onset afterPresent { lastResort, OnsetMethod::AfterPresent };
     while (m_current < m_sources.size()) {
         const Source& source = m_sources[m_current];
         const OnsetReading reading = source.read();

@@ -14,8 +14,8 @@ QString onsetMethodName(OnsetMethod method);
 // learnt from the machine itself, once: a source that refuses (its call fails) is dropped for
 // good and the next one asked at once, so no present goes untimed. A source that merely has no
 // answer this time (its figures not yet there by the deadline, or making no sense) keeps its
-// place: the present is then timed by the moment Present() returned, the last resort that is
-// always there, and the next present asks the same source again.
+// place: the present is then timed by the caller's moment of the present call, the last resort
+// that is always there, and the next present asks the same source again.
 //
 // The chain has no clock of its own: the deadline and the pause between looks are the caller's,
 // so that the caller decides how a wait is spent and a test scripts it.
@@ -38,9 +38,10 @@ public:
         quint64 moment;
         OnsetMethod method;
     };
-    // The onset of a present that returned at `presentReturned`: looked at again, with `pause()`
-    // between the looks, until it is shown or `deadlinePassed()`.
-    Onset onset(quint64 presentReturned, const std::function<bool()>& deadlinePassed,
+    // The onset of a present, looked at again, with `pause()` between the looks, until it is
+    // shown or `deadlinePassed()`; `lastResort`: the moment taken when no method tells (the
+    // caller's best guess from the present call itself).
+    Onset onset(quint64 lastResort, const std::function<bool()>& deadlinePassed,
         const std::function<void()>& pause);
 
     // The method the next present is timed by.

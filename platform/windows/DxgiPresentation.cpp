@@ -171,9 +171,13 @@ quint64 DxgiPresentation::show(
         // What came in while presenting was pressed before the square was there.
         if (m_keyboard)
             m_keyboard->startTrial();
+        // Without a better way, the middle of the present call: where Present() returns at once
+        // (queued for the next frame) that is its return, as before; where it returns only once
+        // the picture is out (Wine), the middle is nearer than either end.
+        const quint64 presentMiddle = m_presentedAt + (returned - m_presentedAt) / 2;
         const quint64 limit = returned + FrameWait;
         onset = m_chain.onset(
-            returned, [&] { return monotonicMicros() > limit; }, [] { Sleep(1); });
+            presentMiddle, [&] { return monotonicMicros() > limit; }, [] { Sleep(1); });
         qCDebug(lcTiming).noquote()
             << "square" << colour.name() << "onset" << traceMs(onset->moment)
             << onsetMethodName(onset->method) << "present returned" << traceMs(returned);
