@@ -4,6 +4,7 @@
 #include "FrameOnset.h"
 #include "MonotonicClock.h"
 #include "PerformanceCounter.h"
+#include "PlainWindowClass.h"
 #include "RawKeyboard.h"
 #include "TimingTrace.h"
 
@@ -18,26 +19,13 @@
 
 namespace {
 
-// How long a square's frame is looked for before its moment is taken as the present's return:
-// several frames at any refresh rate a display has.
+// How long a square's frame is looked for before its moment is taken from the present call
+// itself: several frames at any refresh rate a display has.
 constexpr quint64 FrameWait = 100'000; // µs
 
 HWND hwnd(void* window)
 {
     return static_cast<HWND>(window);
-}
-
-const wchar_t* squareClass()
-{
-    static const wchar_t* const name = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"KamtSquare";
-        RegisterClassW(&wc);
-        return wc.lpszClassName;
-    }();
-    return name;
 }
 
 // The compositor's timing now; nothing where it tells none.
@@ -125,7 +113,7 @@ bool DxgiPresentation::create()
     // One frame queued at most: a present then waits for the frame before it, not for two.
     dxgiDevice->SetMaximumFrameLatency(1);
 
-    m_square = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, squareClass(), L"",
+    m_square = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, plainWindowClass(), L"",
         WS_POPUP | WS_DISABLED, 0, 0, 1, 1, reinterpret_cast<HWND>(m_window.winId()), nullptr,
         GetModuleHandleW(nullptr), nullptr);
     if (!m_square)

@@ -1,6 +1,7 @@
 #include "RawKeyboard.h"
 
 #include "MonotonicClock.h"
+#include "PlainWindowClass.h"
 #include "RawKeys.h"
 
 #include <QKeyEvent>
@@ -18,19 +19,6 @@ constexpr USHORT Keyboard = 0x06;
 // priority and is woken by the same input the window's message comes from, so it is there in
 // microseconds; the limit only keeps a key event from hanging where it never comes.
 constexpr auto ArrivalWait = std::chrono::milliseconds(10);
-
-const wchar_t* windowClass()
-{
-    static const wchar_t* const name = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"KamtRawKeyboard";
-        RegisterClassW(&wc);
-        return wc.lpszClassName;
-    }();
-    return name;
-}
 
 } // namespace
 
@@ -64,8 +52,8 @@ bool RawKeyboard::begin()
 void RawKeyboard::read()
 {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-    const HWND window = CreateWindowExW(0, windowClass(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
+    const HWND window = CreateWindowExW(0, plainWindowClass(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+        nullptr, GetModuleHandleW(nullptr), nullptr);
     // Every keyboard, whichever window has the focus: the test screen's own is not this thread's.
     const RAWINPUTDEVICE device = { GenericDesktop, Keyboard, RIDEV_INPUTSINK, window };
     const bool started = window && RegisterRawInputDevices(&device, 1, sizeof(device));
