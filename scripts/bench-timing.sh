@@ -17,7 +17,9 @@
 # server (default: real=301 drawn=301; "drawn" is the Windows path before Direct3D: the window
 # paints the square, GdiFlush, the key timed when its message is handled), cross-built with the
 # benchmark in BENCH_WINDOWS_BUILD (default build-windows-bench), written to
-# build-bench/timing-windows/. Wine is not Windows: its figures are the paths' own cost.
+# build-bench/timing-windows/. Wine is not Windows: its figures are the paths' own cost. Before
+# the programs, the probe times Wine's own share of a key's way with a bare Win32 program
+# (bench/timing/wine_raw_keys.cpp).
 # The root window is white, so that the probe sees the black window appear.
 # Leave the machine otherwise idle while it runs: it measures time.
 set -euo pipefail

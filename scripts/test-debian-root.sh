@@ -7,12 +7,17 @@
 # copies the sources into it afresh, installs what is missing with the project's own
 # scripts/install-deps.sh, builds with warnings as errors, runs ctest, then builds, lints,
 # installs and removes the package there (scripts/test-package.sh).
-# Usage: test-debian-root.sh [suite]      (default trixie, Debian 13; e.g. forky, testing)
+# Usage: test-debian-root.sh [suite] [--whole]   (default trixie, Debian 13; e.g. forky, testing)
+# --whole runs the README's whole test command there instead (scripts/test.sh: both builds, the
+# package, the installer stand-in, the fuzz targets; the Windows part only with a Qt for Windows
+# in the root's own cache, so as on a fresh machine it says it did not run).
 # The packages come from this machine's own Debian mirror (its apt sources); KAMT_DEBIAN_MIRROR
 # names another. Needs root (debootstrap, chroot, mounts); elsewhere it skips.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 suite=${1:-trixie}
+whole=${2:-}
+[ -z "$whole" ] || [ "$whole" = --whole ] || { echo "usage: test-debian-root.sh [suite] [--whole]" >&2 && exit 2; }
 start=$SECONDS
 
 say() { echo "test-debian-root ($suite): [$((SECONDS - start)) s] $*"; }
@@ -121,6 +126,14 @@ in_root() {
         QT_QPA_PLATFORM=offscreen \
         bash -c "cd $src && $1"
 }
+
+if [ -n "$whole" ]; then
+    step=$SECONDS
+    in_root 'KAMT_DEBIAN_ROOT=none bash scripts/test.sh' >"$log_dir/test.log" 2>&1 ||
+        fail "scripts/test.sh: $(tail -20 "$log_dir/test.log")"
+    say "scripts/test.sh passed ($((SECONDS - step)) s; log in $log_dir/test.log)"
+    exit 0
+fi
 
 step=$SECONDS
 in_root 'bash scripts/install-deps.sh test package' >"$log_dir/install-deps.log" 2>&1 ||

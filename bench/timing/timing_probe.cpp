@@ -14,10 +14,12 @@
 // It also reads the program's processor use from /proc in each kind of wait, and how long after
 // the window appears the main menu comes up. Before the program is started it measures how long
 // the X server takes to hand an injected key press, as the key event of the focused window, to a
-// bare client that reads its connection without pause.
+// bare client that reads its connection without pause; with a launcher (Wine), also how long
+// Wine takes to hand it to the raw input thread of a bare Win32 program (wine_raw_keys).
 //
 // Usage: timing_probe <bench folder> <output folder> <variant>=<trials>... [bare=<presses>]
-// Variants: see odruch_bench; bare: how many keys the bare client is timed by (default 200).
+// Variants: see odruch_bench; bare: how many keys the bare clients are timed by (default 200).
+// Variants given 0 trials alone (e.g. real=0) time the bare clients only.
 // BENCH_PROBE_RT=1 runs the probe at real-time priority, sleeping wherever it waits for the
 // server (for runs beside a load, which would otherwise delay the probe's own readings).
 // PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
@@ -323,24 +325,43 @@ private:
     double m_lastArrival = 0;
 };
 
+// The launcher BENCH_LAUNCHER names for the Windows build's programs (Wine), or none.
+QStringList launcher()
+{
+    return qEnvironmentVariable("BENCH_LAUNCHER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Sets `process` to start a program of the bench folder, through the launcher if there is one.
+void setProgram(
+    QProcess& process, const QString& benchDir, const QString& name, const QStringList& arguments)
+{
+    const QString program = QDir(benchDir).filePath(name);
+    if (launcher().isEmpty()) {
+        process.setProgram(program);
+        process.setArguments(arguments);
+    } else {
+        process.setProgram(launcher().first());
+        process.setArguments(
+            launcher().mid(1) + QStringList { program + QStringLiteral(".exe") } + arguments);
+    }
+}
+
+// The next line the process writes, without its line end.
+QString readLine(QProcess& process, int timeoutMs, const char* what)
+{
+    while (!process.canReadLine())
+        if (!process.waitForReadyRead(timeoutMs))
+            fail(QStringLiteral("no ") + QLatin1String(what));
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
 // One launch of odruch_bench.
 class Program
 {
 public:
     Program(const QString& benchDir, const QString& variant)
     {
-        const QString program = QDir(benchDir).filePath(QStringLiteral("odruch_bench"));
-        // A Windows build is started through the launcher BENCH_LAUNCHER names (Wine).
-        const QStringList launcher
-            = qEnvironmentVariable("BENCH_LAUNCHER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (launcher.isEmpty()) {
-            m_process.setProgram(program);
-            m_process.setArguments({ variant, benchDir });
-        } else {
-            m_process.setProgram(launcher.first());
-            m_process.setArguments(launcher.mid(1)
-                + QStringList { program + QStringLiteral(".exe"), variant, benchDir });
-        }
+        setProgram(m_process, benchDir, QStringLiteral("odruch_bench"), { variant, benchDir });
         // As a screen reader or an on-screen keyboard turns it on: Qt then offers every key to
         // the accessibility registry first and hands the window a copy without the server's time.
         if (variant == QLatin1String("a11y")) {
@@ -395,10 +416,7 @@ public:
         Report r;
         bool inReport = false;
         for (;;) {
-            while (!m_process.canReadLine())
-                if (!m_process.waitForReadyRead(15000))
-                    fail(QStringLiteral("no report from the program"));
-            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            const QString line = readLine(m_process, 15000, "report from the program");
             if (line == QLatin1String("REPORT"))
                 inReport = true;
             else if (line == QLatin1String("END") && inReport)
@@ -486,6 +504,38 @@ public:
             }
             lags << client.lastArrival() - pressed;
         }
+        return lags;
+    }
+
+    // Wine's own share: key presses into the bare Win32 program wine_raw_keys, started through
+    // the launcher; its raw input thread's arrival - the probe's own sighting of the key, ms.
+    QList<double> bareWindowsKeyLags(int presses)
+    {
+        QProcess process;
+        setProgram(process, m_benchDir, QStringLiteral("wine_raw_keys"), {});
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+        const QString ready = readLine(process, 30000, "start of wine_raw_keys");
+        if (ready != QLatin1String("READY"))
+            fail(QStringLiteral("wine_raw_keys: ") + ready);
+        sleepMs(1000); // its window mapped and focused
+        static const QRegularExpression keyLine(QStringLiteral("^KEY (\\d+)$"));
+        QList<double> lags;
+        while (lags.size() < presses) {
+            sleepMs(nextDelay());
+            m_screen.dropKeys();
+            m_screen.press(XK_q);
+            const double seen = m_screen.waitForRawKey(2000);
+            if (seen < 0)
+                fail(QStringLiteral("the probe did not receive its own key press"));
+            const auto m = keyLine.match(readLine(process, 2000, "key from wine_raw_keys"));
+            if (!m.hasMatch())
+                fail(QStringLiteral("wine_raw_keys wrote something else than a key"));
+            lags << m.captured(1).toDouble() / 1e3 + programClockOffsetMs() - seen;
+        }
+        m_screen.press(XK_Escape);
+        if (!process.waitForFinished(5000))
+            fail(QStringLiteral("wine_raw_keys did not close on Esc"));
         return lags;
     }
 
@@ -693,13 +743,21 @@ void writeErrors(const Variant& v, const QString& outDir)
         out << QString::number(x, 'f', 4) << '\n';
 }
 
-QString report(const QList<Variant>& variants, const QList<double>& bareLags)
+QString report(
+    const QList<Variant>& variants, const QList<double>& bareLags, const QList<double>& wineLags)
 {
     QString text;
     QTextStream out(&text);
     out << "Key press from XTest to the focused window of a bare X client (no program), ms\n"
         << "presses      min   median      p90      p99      max  over0.5  over1.0\n"
         << bareClientSummary(bareLags) << "\n\n";
+    if (!wineLags.isEmpty())
+        out << "Key press from the probe's own sighting to the raw input thread of a bare Win32 "
+               "program under Wine (no Qt, none of the kit's code): Wine's own share, ms\n"
+            << "presses      min   median      p90      p99      max  over0.5  over1.0\n"
+            << bareClientSummary(wineLags) << "\n\n";
+    if (variants.isEmpty()) // the bare clients alone (every variant given 0 trials)
+        return text;
     const char* header = "variant trials      min   median      p99      max     mean       sd  "
                          "within1%  beyond2\n";
     out << "Recorded - true reaction time, ms (the press timed when its write to the server "
@@ -776,6 +834,11 @@ int main(int argc, char* argv[])
         const QString outDir = QString::fromLocal8Bit(argv[2]);
         const QList<double> bareLags = probe.bareClientKeyLags(presses);
         std::fprintf(stderr, "bare client: %lld presses\n", qlonglong(bareLags.size()));
+        QList<double> wineLags;
+        if (!launcher().isEmpty()) {
+            wineLags = probe.bareWindowsKeyLags(presses);
+            std::fprintf(stderr, "bare Win32 program: %lld presses\n", qlonglong(wineLags.size()));
+        }
         // The variants take turns, so that all meet the same machine at the same time.
         bool first = true;
         const auto wanting = [](const Variant& v) { return v.errors.size() < v.trialsWanted; };
@@ -790,7 +853,7 @@ int main(int argc, char* argv[])
             first = false;
         }
         variants.removeIf([](const Variant& v) { return v.trialsWanted == 0; });
-        const QString text = report(variants, bareLags);
+        const QString text = report(variants, bareLags, wineLags);
         std::printf("%s", qPrintable(text));
         QFile file(QDir(outDir).filePath(QStringLiteral("timing.txt")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
