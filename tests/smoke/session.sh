@@ -125,9 +125,10 @@ start_weston() {
         done
         [ -n "$line" ] || { echo "session.sh: weston started no X server" >&2 && exit 1; }
         export DISPLAY=${line##* }
-        # Xwayland 24 (Debian 14) first offers injected input to the compositor through libei;
-        # where the compositor takes none (Weston), it goes back to plain XTest but loses the
-        # event it tried with. That event is a Shift press and release, before any program runs.
+        # An Xwayland built with libei (Debian 14's 24.1) first offers injected input to the
+        # compositor through it; where the compositor takes none (Weston), it goes back to plain
+        # XTest but loses the event it tried with. That event is a Shift press and release, before
+        # any program runs.
         xdotool key shift
     fi
 }
