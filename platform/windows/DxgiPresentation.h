@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <memory>
+#include <optional>
 
 #include <d3d11.h>
 #include <dxgi1_2.h>
@@ -29,6 +30,11 @@ class RawKeyboard;
 // screen, and is, as soon as the test screen paints anything outside show(). Shown again, it
 // shows what it held last: the area's erasing, as every square is erased before the screen
 // shows anything else.
+//
+// Where a present or the buffers for it fail (the graphics device lost: a driver update, a reset
+// of the graphics processor, a Remote Desktop session, a laptop switching graphics), the square's
+// window is hidden, lest its last picture cover the area, and squares are painted for the rest of
+// the session; the timing trace says so.
 class DxgiPresentation : public Presentation
 {
 public:
@@ -53,8 +59,10 @@ private:
 
     DxgiPresentation(QWidget& window, std::shared_ptr<RawKeyboard> keyboard);
     bool create();
-    bool place(const QRect& area);
-    quint64 present(const QColor& colour);
+    std::optional<OnsetChain::Onset> presentSquare(const QRect& area, const QColor& colour);
+    bool place(const QRect& area, HRESULT& result);
+    HRESULT present(const QColor& colour);
+    void readDisplayIfMoved();
     OnsetChain makeChain();
     void hide();
 
@@ -65,15 +73,19 @@ private:
     Com<ID3D11DeviceContext> m_context;
     Com<IDXGISwapChain1> m_swapChain;
     Com<ID3D11RenderTargetView> m_target;
-    Com<IDXGIOutput> m_output;
+    Com<IDXGIOutput> m_output; // the output of m_monitor
+    HMONITOR m_monitor = nullptr; // the monitor the square's window was on at its last present
     QSize m_size;
     bool m_showing = false;
+    // A present or its buffers failed (a lost device): squares are painted from then on.
+    bool m_lost = false;
     std::unique_ptr<PaintWatch> m_paintWatch;
     quint64 m_period = 16'667; // µs, the display's refresh period
 
     // The present being timed.
     quint32 m_presentCount = 0;
     quint64 m_presentedAt = 0;
+    quint64 m_returnedAt = 0;
     quint64 m_composedBefore = 0;
     OnsetChain m_chain;
 };
