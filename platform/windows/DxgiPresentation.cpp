@@ -59,10 +59,10 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_presentation.m_showing) {
+        if (event->type() == QEvent::Paint && !m_presentation.showing()) {
             const auto* widget = qobject_cast<QWidget*>(object);
             if (widget && widget->window() == &m_presentation.m_window)
-                m_presentation.hide();
+                m_presentation.hideSquare();
         }
         return false;
     }
@@ -151,43 +151,23 @@ bool DxgiPresentation::create()
     return true;
 }
 
-quint64 DxgiPresentation::show(
-    const QRect& area, const QColor& colour, const std::function<void()>& paint)
+void DxgiPresentation::beginSquare()
 {
     // A press that reached the program before this is no answer to the square.
     if (m_keyboard)
         m_keyboard->startTrial(monotonicMicros());
-    m_showing = true;
-    // Everything drawn before is on its way to the screen first, so that none of it comes after.
-    syncDisplay();
-    std::optional<OnsetChain::Onset> onset;
-    if (!m_lost && !area.isEmpty())
-        onset = presentSquare(area, colour);
-    paint();
-    syncDisplay();
-    m_showing = false;
-    if (onset)
-        return onset->moment;
-    const quint64 painted = monotonicMicros();
-    qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(painted) << "painted";
-    return painted;
 }
 
 // The square presented in its window and the moment its frame went on the screen; nothing where
-// it could not be presented, which loses the way for the rest of the session (a lost device, a
-// failed resize): the square's window is hidden so that the painted area is what is seen.
-std::optional<OnsetChain::Onset> DxgiPresentation::presentSquare(
-    const QRect& area, const QColor& colour)
+// its buffers or its present failed.
+std::optional<quint64> DxgiPresentation::presentSquare(const QRect& area, const QColor& colour)
 {
     HRESULT result = S_OK;
     const bool placed = place(area, result);
     if (placed)
         readDisplayIfMoved();
     if (!placed || FAILED(result = present(colour))) {
-        m_lost = true;
-        hide();
-        qCDebug(lcTiming).noquote()
-            << "square present failed" << hresultText(result) << "squares painted from now on";
+        qCDebug(lcTiming).noquote() << "square present failed" << hresultText(result);
         return std::nullopt;
     }
     const quint64 returned = m_returnedAt;
@@ -201,7 +181,7 @@ std::optional<OnsetChain::Onset> DxgiPresentation::presentSquare(
     qCDebug(lcTiming).noquote() << "square" << colour.name() << "onset" << traceMs(onset.moment)
                                 << onsetMethodName(onset.method) << "present returned"
                                 << traceMs(returned);
-    return onset;
+    return onset.moment;
 }
 
 // The output and refresh period of the monitor the square's window is on, read again when the
@@ -295,7 +275,7 @@ OnsetChain DxgiPresentation::makeChain()
         { OnsetMethod::VerticalBlank, verticalBlank } });
 }
 
-void DxgiPresentation::hide()
+void DxgiPresentation::hideSquare()
 {
     if (m_square && IsWindowVisible(hwnd(m_square)))
         ShowWindow(hwnd(m_square), SW_HIDE);

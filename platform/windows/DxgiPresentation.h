@@ -1,7 +1,7 @@
 #pragma once
 
+#include "FramePresentation.h"
 #include "OnsetChain.h"
-#include "Presentation.h"
 
 #include <QSize>
 #include <memory>
@@ -31,11 +31,9 @@ class RawKeyboard;
 // shows what it held last: the area's erasing, as every square is erased before the screen
 // shows anything else.
 //
-// Where a present or the buffers for it fail (the graphics device lost: a driver update, a reset
-// of the graphics processor, a Remote Desktop session, a laptop switching graphics), the square's
-// window is hidden, lest its last picture cover the area, and squares are painted for the rest of
-// the session; the timing trace says so.
-class DxgiPresentation : public Presentation
+// Where a present or the buffers for it fail (a lost device), squares are painted for the rest
+// of the session (FramePresentation).
+class DxgiPresentation : public FramePresentation
 {
 public:
     // The way for `window`, a top-level window that has been shown, if Direct3D 11 and a
@@ -45,9 +43,6 @@ public:
         QWidget& window, std::shared_ptr<RawKeyboard> keyboard);
 
     ~DxgiPresentation() override;
-
-    quint64 show(
-        const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
 
     // The way the next square's moment is learnt, and the better ways this machine refused.
     OnsetMethod method() const { return m_chain.current(); }
@@ -59,12 +54,14 @@ private:
 
     DxgiPresentation(QWidget& window, std::shared_ptr<RawKeyboard> keyboard);
     bool create();
-    std::optional<OnsetChain::Onset> presentSquare(const QRect& area, const QColor& colour);
     bool place(const QRect& area, HRESULT& result);
     HRESULT present(const QColor& colour);
     void readDisplayIfMoved();
     OnsetChain makeChain();
-    void hide();
+
+    void beginSquare() override;
+    std::optional<quint64> presentSquare(const QRect& area, const QColor& colour) override;
+    void hideSquare() override;
 
     QWidget& m_window;
     std::shared_ptr<RawKeyboard> m_keyboard;
@@ -76,9 +73,6 @@ private:
     Com<IDXGIOutput> m_output; // the output of m_monitor
     HMONITOR m_monitor = nullptr; // the monitor the square's window was on at its last present
     QSize m_size;
-    bool m_showing = false;
-    // A present or its buffers failed (a lost device): squares are painted from then on.
-    bool m_lost = false;
     std::unique_ptr<PaintWatch> m_paintWatch;
     quint64 m_period = 16'667; // µs, the display's refresh period
 
