@@ -6,13 +6,16 @@
 #include "RawInputKeyTiming.h"
 #include "RawKeyboard.h"
 
+#include <QWidget>
+
 // Squares presented through Direct3D and timed from the frame that shows them, keys from their
 // raw input's arrival. Where Direct3D cannot be had, or squares are to be drawn at once, the
 // window paints its squares and keys are timed when handled, as with any windowed program.
 SystemParts pickSystemParts(QWidget& window, Onset onset)
 {
     if (onset == Onset::Frame) {
-        std::shared_ptr<RawKeyboard> keyboard = RawKeyboard::start();
+        std::shared_ptr<RawKeyboard> keyboard
+            = RawKeyboard::start(reinterpret_cast<void*>(window.winId()));
         if (auto presentation = DxgiPresentation::make(window, keyboard)) {
             SystemParts parts;
             parts.presentation = std::move(presentation);

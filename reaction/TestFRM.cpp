@@ -324,12 +324,14 @@ void TfrmTest::reactionMenu(ReactionKind kind)
 // A failed run is reported in the error box and the examiner is back in the sub-menu.
 void TfrmTest::startRun(ReactionKind kind, bool trial, int count)
 {
-    // The delays before the squares wake on time only with the system's finest timers, and the
-    // program comes first on the machine while the run is on.
-    const RunConditions runConditions;
     // However the run ends, the sub-menu comes back with the memo's pointer.
     const auto pointerBack = qScopeGuard([this] { showPointerOverMemo(true); });
     try {
+        // The delays before the squares wake on time only with the system's finest timers, and
+        // the program comes first on the machine while the run is on; all of it is given back
+        // before the report or an error box waits for the examiner, however long.
+        m_runConditions.emplace();
+        const auto conditionsBack = qScopeGuard([this] { m_runConditions.reset(); });
         if (kind == ReactionKind::Simple)
             RunSimpleReaction(trial, count);
         else
@@ -468,6 +470,7 @@ void TfrmTest::paintEvent(QPaintEvent*)
 
 void TfrmTest::ShowRunReport(ReactionKind kind, const QList<double>& times, int errorCount)
 {
+    m_runConditions.reset();
     setMemoText(runReportText(kind, times, errorCount, m_separator));
     showPointerOverMemo(true);
     memWynik->show();

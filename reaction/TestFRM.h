@@ -9,6 +9,7 @@
 // the report in memWynik, closed with Esc -> back to the sub-menu.
 
 #include "BasicRead.h"
+#include "RunConditions.h"
 #include "RunReport.h"
 
 #include <QColor>
@@ -91,4 +92,6 @@ private:
     QColor m_stimulusColour = Qt::black;
     bool m_painted = false;
     bool m_closeRequested = false;
+    // What the system is asked for while a run is on: from its start prompt to its last square.
+    std::optional<RunConditions> m_runConditions;
 };

@@ -28,6 +28,11 @@ HWND hwnd(void* window)
     return static_cast<HWND>(window);
 }
 
+QString hresultText(HRESULT result)
+{
+    return QStringLiteral("0x%1").arg(quint32(result), 8, 16, QLatin1Char('0'));
+}
+
 // The compositor's timing now; nothing where it tells none.
 std::optional<DWM_TIMING_INFO> compositionTiming()
 {
@@ -54,10 +59,10 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_presentation.m_showing) {
+        if (event->type() == QEvent::Paint && !m_presentation.showing()) {
             const auto* widget = qobject_cast<QWidget*>(object);
             if (widget && widget->window() == &m_presentation.m_window)
-                m_presentation.hide();
+                m_presentation.hideSquare();
         }
         return false;
     }
@@ -137,7 +142,6 @@ bool DxgiPresentation::create()
             return false;
     }
     factory->MakeWindowAssociation(hwnd(m_square), DXGI_MWA_NO_WINDOW_CHANGES);
-    m_swapChain->GetContainingOutput(&m_output);
     m_size = QSize(1, 1);
     Com<ID3D11Texture2D> buffer;
     if (FAILED(m_swapChain->GetBuffer(0, IID_PPV_ARGS(&buffer)))
@@ -147,52 +151,71 @@ bool DxgiPresentation::create()
     return true;
 }
 
-quint64 DxgiPresentation::show(
-    const QRect& area, const QColor& colour, const std::function<void()>& paint)
+void DxgiPresentation::beginSquare()
 {
-    m_showing = true;
-    // Everything drawn before is on its way to the screen first, so that none of it comes after.
-    syncDisplay();
-    std::optional<OnsetChain::Onset> onset;
-    if (!area.isEmpty() && place(area)) {
-        const quint64 returned = present(colour);
-        // What came in while presenting was pressed before the square was there.
-        if (m_keyboard)
-            m_keyboard->startTrial();
-        // Without a better way, the middle of the present call: where Present() returns at once
-        // (queued for the next frame) that is its return, as before; where it returns only once
-        // the picture is out (Wine), the middle is nearer than either end.
-        const quint64 presentMiddle = m_presentedAt + (returned - m_presentedAt) / 2;
-        const quint64 limit = returned + FrameWait;
-        onset = m_chain.onset(
-            presentMiddle, [&] { return monotonicMicros() > limit; }, [] { Sleep(1); });
-        qCDebug(lcTiming).noquote()
-            << "square" << colour.name() << "onset" << traceMs(onset->moment)
-            << onsetMethodName(onset->method) << "present returned" << traceMs(returned);
-    }
-    paint();
-    syncDisplay();
-    m_showing = false;
-    if (onset)
-        return onset->moment;
-    const quint64 painted = monotonicMicros();
-    qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(painted) << "painted";
-    return painted;
+    // A press that reached the program before this is no answer to the square.
+    if (m_keyboard)
+        m_keyboard->startTrial(monotonicMicros());
 }
 
-// The square's window over `area` (window coordinates), its buffers of the area's size, shown.
-bool DxgiPresentation::place(const QRect& area)
+// The square presented in its window and the moment its frame went on the screen; nothing where
+// its buffers or its present failed.
+std::optional<quint64> DxgiPresentation::presentSquare(const QRect& area, const QColor& colour)
+{
+    HRESULT result = S_OK;
+    const bool placed = place(area, result);
+    if (placed)
+        readDisplayIfMoved();
+    if (!placed || FAILED(result = present(colour))) {
+        qCDebug(lcTiming).noquote() << "square present failed" << hresultText(result);
+        return std::nullopt;
+    }
+    const quint64 returned = m_returnedAt;
+    // Without a better way, the middle of the present call: where Present() returns at once
+    // (queued for the next frame) that is its return, as before; where it returns only once
+    // the picture is out (Wine), the middle is nearer than either end.
+    const quint64 presentMiddle = m_presentedAt + (returned - m_presentedAt) / 2;
+    const quint64 limit = returned + FrameWait;
+    const OnsetChain::Onset onset = m_chain.onset(
+        presentMiddle, [&] { return monotonicMicros() > limit; }, [] { Sleep(1); });
+    qCDebug(lcTiming).noquote() << "square" << colour.name() << "onset" << traceMs(onset.moment)
+                                << onsetMethodName(onset.method) << "present returned"
+                                << traceMs(returned);
+    return onset.moment;
+}
+
+// The output and refresh period of the monitor the square's window is on, read again when the
+// test screen has been moved to another one: the vertical blank and the frame statistics are
+// that monitor's.
+void DxgiPresentation::readDisplayIfMoved()
+{
+    const HMONITOR monitor = MonitorFromWindow(hwnd(m_square), MONITOR_DEFAULTTONEAREST);
+    if (monitor == m_monitor)
+        return;
+    const bool moved = m_monitor != nullptr;
+    m_monitor = monitor;
+    m_output.Reset();
+    m_swapChain->GetContainingOutput(&m_output);
+    if (const QScreen* screen = m_window.screen(); screen && screen->refreshRate() > 1.0)
+        m_period = quint64(std::llround(1e6 / screen->refreshRate()));
+    if (moved)
+        qCDebug(lcTiming).noquote()
+            << "square on another monitor: frame period" << traceMs(m_period);
+}
+
+// The square's window over `area` (window coordinates), its buffers of the area's size, shown;
+// `result`: why its buffers could not be had.
+bool DxgiPresentation::place(const QRect& area, HRESULT& result)
 {
     if (area.size() != m_size) {
         m_target.Reset();
+        m_size = QSize();
         Com<ID3D11Texture2D> buffer;
-        if (FAILED(m_swapChain->ResizeBuffers(
-                0, UINT(area.width()), UINT(area.height()), DXGI_FORMAT_UNKNOWN, 0))
-            || FAILED(m_swapChain->GetBuffer(0, IID_PPV_ARGS(&buffer)))
-            || FAILED(m_device->CreateRenderTargetView(buffer.Get(), nullptr, &m_target))) {
-            m_size = QSize();
+        if (FAILED(result = m_swapChain->ResizeBuffers(
+                       0, UINT(area.width()), UINT(area.height()), DXGI_FORMAT_UNKNOWN, 0))
+            || FAILED(result = m_swapChain->GetBuffer(0, IID_PPV_ARGS(&buffer)))
+            || FAILED(result = m_device->CreateRenderTargetView(buffer.Get(), nullptr, &m_target)))
             return false;
-        }
         m_size = area.size();
     }
     POINT origin = { area.x(), area.y() };
@@ -201,9 +224,9 @@ bool DxgiPresentation::place(const QRect& area)
         SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-// Clears the square's window to `colour` and presents it for the next frame; the moment Present()
-// returned.
-quint64 DxgiPresentation::present(const QColor& colour)
+// Clears the square's window to `colour` and presents it for the next frame, noting the moments
+// Present() was called and returned; what Present() said.
+HRESULT DxgiPresentation::present(const QColor& colour)
 {
     const float rgba[4]
         = { float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 1.0f };
@@ -211,12 +234,12 @@ quint64 DxgiPresentation::present(const QColor& colour)
     const std::optional<DWM_TIMING_INFO> before = compositionTiming();
     m_composedBefore = before ? before->cFrame : 0;
     m_presentedAt = monotonicMicros();
-    m_swapChain->Present(1, 0);
-    const quint64 returned = monotonicMicros();
+    const HRESULT result = m_swapChain->Present(1, 0);
+    m_returnedAt = monotonicMicros();
     UINT count = 0;
     m_swapChain->GetLastPresentCount(&count);
     m_presentCount = count;
-    return returned;
+    return result;
 }
 
 OnsetChain DxgiPresentation::makeChain()
@@ -252,7 +275,7 @@ OnsetChain DxgiPresentation::makeChain()
         { OnsetMethod::VerticalBlank, verticalBlank } });
 }
 
-void DxgiPresentation::hide()
+void DxgiPresentation::hideSquare()
 {
     if (m_square && IsWindowVisible(hwnd(m_square)))
         ShowWindow(hwnd(m_square), SW_HIDE);

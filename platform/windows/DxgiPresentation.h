@@ -1,10 +1,11 @@
 #pragma once
 
+#include "FramePresentation.h"
 #include "OnsetChain.h"
-#include "Presentation.h"
 
 #include <QSize>
 #include <memory>
+#include <optional>
 
 #include <d3d11.h>
 #include <dxgi1_2.h>
@@ -29,7 +30,10 @@ class RawKeyboard;
 // screen, and is, as soon as the test screen paints anything outside show(). Shown again, it
 // shows what it held last: the area's erasing, as every square is erased before the screen
 // shows anything else.
-class DxgiPresentation : public Presentation
+//
+// Where a present or the buffers for it fail (a lost device), squares are painted for the rest
+// of the session (FramePresentation).
+class DxgiPresentation : public FramePresentation
 {
 public:
     // The way for `window`, a top-level window that has been shown, if Direct3D 11 and a
@@ -39,9 +43,6 @@ public:
         QWidget& window, std::shared_ptr<RawKeyboard> keyboard);
 
     ~DxgiPresentation() override;
-
-    quint64 show(
-        const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
 
     // The way the next square's moment is learnt, and the better ways this machine refused.
     OnsetMethod method() const { return m_chain.current(); }
@@ -53,10 +54,14 @@ private:
 
     DxgiPresentation(QWidget& window, std::shared_ptr<RawKeyboard> keyboard);
     bool create();
-    bool place(const QRect& area);
-    quint64 present(const QColor& colour);
+    bool place(const QRect& area, HRESULT& result);
+    HRESULT present(const QColor& colour);
+    void readDisplayIfMoved();
     OnsetChain makeChain();
-    void hide();
+
+    void beginSquare() override;
+    std::optional<quint64> presentSquare(const QRect& area, const QColor& colour) override;
+    void hideSquare() override;
 
     QWidget& m_window;
     std::shared_ptr<RawKeyboard> m_keyboard;
@@ -65,15 +70,16 @@ private:
     Com<ID3D11DeviceContext> m_context;
     Com<IDXGISwapChain1> m_swapChain;
     Com<ID3D11RenderTargetView> m_target;
-    Com<IDXGIOutput> m_output;
+    Com<IDXGIOutput> m_output; // the output of m_monitor
+    HMONITOR m_monitor = nullptr; // the monitor the square's window was on at its last present
     QSize m_size;
-    bool m_showing = false;
     std::unique_ptr<PaintWatch> m_paintWatch;
     quint64 m_period = 16'667; // µs, the display's refresh period
 
     // The present being timed.
     quint32 m_presentCount = 0;
     quint64 m_presentedAt = 0;
+    quint64 m_returnedAt = 0;
     quint64 m_composedBefore = 0;
     OnsetChain m_chain;
 };

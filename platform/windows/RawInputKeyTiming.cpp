@@ -11,15 +11,14 @@ RawInputKeyTiming::RawInputKeyTiming(std::shared_ptr<RawKeyboard> keyboard)
 
 KeyTiming::Moment RawInputKeyTiming::keyMoment(const QKeyEvent& event, quint64 now)
 {
-    const KeyArrivals::Match found = m_keyboard->take(event);
-    if (found.kind == KeyArrivals::Match::Arrived) {
+    if (const std::optional<quint64> arrival = m_keyboard->take(event)) {
         // A press cannot reach the program after its event is handled: the two clocks' readings
         // are the same counter's.
-        const quint64 moment = std::min(found.arrival.moment, now);
+        const quint64 moment = std::min(*arrival, now);
         return { moment, QStringLiteral("arrival ") + traceMs(moment) };
     }
-    // Windows hands each key message over once: one whose press was not noted (a repeat, a key
-    // sent to the window alone, or a press already matched to an earlier message because its own
-    // arrival never came) is still a press, timed when handled.
+    // Windows hands each key message over once: one whose press was not noted since the square's
+    // drawing began (a repeat, a key sent to the window alone, or a press whose arrival never
+    // came) is still a press, timed when handled.
     return { now, QStringLiteral("arrival none") };
 }

@@ -22,15 +22,17 @@ constexpr auto ArrivalWait = std::chrono::milliseconds(10);
 
 } // namespace
 
-std::shared_ptr<RawKeyboard> RawKeyboard::start()
+std::shared_ptr<RawKeyboard> RawKeyboard::start(void* screen)
 {
-    auto keyboard = std::make_shared<RawKeyboard>();
+    std::shared_ptr<RawKeyboard> keyboard(new RawKeyboard(screen));
     if (!keyboard->begin())
         return nullptr;
     return keyboard;
 }
 
-RawKeyboard::RawKeyboard() = default;
+RawKeyboard::RawKeyboard(void* screen)
+    : m_screen(screen)
+{ }
 
 RawKeyboard::~RawKeyboard()
 {
@@ -54,7 +56,9 @@ void RawKeyboard::read()
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     const HWND window = CreateWindowExW(0, plainWindowClass(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
         nullptr, GetModuleHandleW(nullptr), nullptr);
-    // Every keyboard, whichever window has the focus: the test screen's own is not this thread's.
+    // Every keyboard, whichever window has the focus: the test screen's own is not this thread's,
+    // and a message-only window never has it. What was typed into another window is left out
+    // when noted.
     const RAWINPUTDEVICE device = { GenericDesktop, Keyboard, RIDEV_INPUTSINK, window };
     const bool started = window && RegisterRawInputDevices(&device, 1, sizeof(device));
     {
@@ -86,7 +90,7 @@ void RawKeyboard::read()
                 const RAWKEYBOARD& key = input.data.keyboard;
                 const std::optional<quint32> code = rawKeyCode(key.MakeCode, key.Flags);
                 if (code && held.press(*code, key.Flags & RI_KEY_BREAK))
-                    note(*code, moment);
+                    note(*code, moment, !m_screen || GetForegroundWindow() == m_screen);
             }
         }
         // The system frees a WM_INPUT's data when DefWindowProc has seen it.
@@ -97,36 +101,31 @@ void RawKeyboard::read()
     DestroyWindow(window);
 }
 
-void RawKeyboard::note(quint32 keycode, quint64 moment)
+void RawKeyboard::note(quint32 keycode, quint64 moment, bool foreground)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_arrivals.note({ keycode, 0, moment });
-        m_seenAny = true;
+        m_presses.note(keycode, moment, foreground);
     }
     m_changed.notify_all();
 }
 
-void RawKeyboard::startTrial()
+void RawKeyboard::startTrial(quint64 moment)
 {
     std::lock_guard lock(m_mutex);
-    m_arrivals.startTrial();
+    m_presses.startTrial(moment);
 }
 
-KeyArrivals::Match RawKeyboard::take(const QKeyEvent& event)
+std::optional<quint64> RawKeyboard::take(const QKeyEvent& event)
 {
     // Qt's scan code of a key message: the scan code with the extended-key flag as 0x100, the
     // form rawKeyCode() gives.
     const quint32 keycode = event.nativeScanCode() & 0x1FF;
-    const bool repeat = event.isAutoRepeat();
+    const auto deadline = std::chrono::steady_clock::now() + ArrivalWait;
     std::unique_lock lock(m_mutex);
-    KeyArrivals::Match found = m_arrivals.take(keycode, 0, repeat);
-    if (found.kind == KeyArrivals::Match::Arrived || repeat || !m_seenAny)
-        return found;
-    // Windows hands each key message over once: a press not noted yet is on its way.
-    m_changed.wait_for(lock, ArrivalWait, [&] {
-        found = m_arrivals.take(keycode, 0, repeat);
-        return found.kind == KeyArrivals::Match::Arrived;
+    return m_presses.take(keycode, event.isAutoRepeat(), [&] {
+        const quint64 noted = m_presses.notedCount();
+        return m_changed.wait_until(
+            lock, deadline, [&] { return m_presses.notedCount() != noted; });
     });
-    return found;
 }

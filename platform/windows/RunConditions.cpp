@@ -1,10 +1,6 @@
 #include "RunConditions.h"
 
-// The headers below need the types windows.h declares.
-#include <windows.h>
-
-#include <avrt.h>
-#include <timeapi.h>
+#include "RunConditionsCalls.h"
 
 namespace {
 
@@ -20,42 +16,51 @@ void setThrottling(ULONG control, ULONG state)
     throttling.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
     throttling.ControlMask = control;
     throttling.StateMask = state;
-    SetProcessInformation(
+    runConditionsCalls().setProcessInformation(
         GetCurrentProcess(), ProcessPowerThrottling, &throttling, sizeof(throttling));
 }
 
 } // namespace
 
+RunConditionsCalls& runConditionsCalls()
+{
+    static RunConditionsCalls calls;
+    return calls;
+}
+
 struct RunConditions::Held
 {
     DWORD priorityClass = 0;
-    HANDLE multimedia = nullptr;
+    bool period = false;
 };
 
-// High priority, never real-time: the program must not starve the input and display threads of
-// the system it waits on. The multimedia class scheduler's "Games" task raises the thread that
-// handles the window above other programs' without a privilege; power throttling off keeps the
-// processor from running it slowly on a laptop's battery; the display and system are kept from
-// sleeping through a long run.
+// The high priority class, never real-time: the program must not starve the input and display
+// threads of the system it waits on. It puts the window's thread (at normal priority in it:
+// 13) above other programs' threads, and the raw-input reader's thread (RawKeyboard, at
+// time-critical priority: 15, the top of the classes below real-time) stays above the window's
+// thread whatever boost the system gives that one, so that a key's press is noted before its
+// message is handled. No multimedia class scheduler task is asked for: it would lift the window's
+// thread into the real-time band, above the reader and the system's own input threads. Power
+// throttling off keeps the processor from running the program slowly on a laptop's battery; the
+// display and system are kept from sleeping through a long run.
 RunConditions::RunConditions()
     : m_held(std::make_unique<Held>())
 {
-    timeBeginPeriod(FinestPeriodMs);
-    m_held->priorityClass = GetPriorityClass(GetCurrentProcess());
-    SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
-    DWORD taskIndex = 0;
-    m_held->multimedia = AvSetMmThreadCharacteristicsW(L"Games", &taskIndex);
+    const RunConditionsCalls& calls = runConditionsCalls();
+    m_held->period = calls.beginPeriod(FinestPeriodMs) == TIMERR_NOERROR;
+    m_held->priorityClass = calls.getPriorityClass(GetCurrentProcess());
+    calls.setPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
     setThrottling(PROCESS_POWER_THROTTLING_EXECUTION_SPEED, 0);
-    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    calls.setExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
 }
 
 RunConditions::~RunConditions()
 {
-    SetThreadExecutionState(ES_CONTINUOUS);
+    const RunConditionsCalls& calls = runConditionsCalls();
+    calls.setExecutionState(ES_CONTINUOUS);
     setThrottling(0, 0);
-    if (m_held->multimedia)
-        AvRevertMmThreadCharacteristics(m_held->multimedia);
     if (m_held->priorityClass)
-        SetPriorityClass(GetCurrentProcess(), m_held->priorityClass);
-    timeEndPeriod(FinestPeriodMs);
+        calls.setPriorityClass(GetCurrentProcess(), m_held->priorityClass);
+    if (m_held->period)
+        calls.endPeriod(FinestPeriodMs);
 }

@@ -1,6 +1,7 @@
 #include "TimingProbe.h"
 
 #include "DxgiPresentation.h"
+#include "MonotonicClock.h"
 #include "RawKeyboard.h"
 
 #include <QColor>
@@ -48,12 +49,12 @@ bool rawKeyArrives(RawKeyboard& keyboard)
         input.ki.dwFlags = KEYEVENTF_SCANCODE;
     }
     inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    keyboard.startTrial();
+    keyboard.startTrial(monotonicMicros());
     if (SendInput(2, inputs, sizeof(INPUT)) != 2)
         return false;
     const QKeyEvent event(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, LeftShift, VK_LSHIFT, 0);
     for (int tries = 0; tries < 50; ++tries) {
-        if (keyboard.take(event).kind == KeyArrivals::Match::Arrived)
+        if (keyboard.take(event))
             return true;
         QThread::msleep(10);
     }
@@ -95,7 +96,8 @@ QStringList probeDirect3D(QWidget& window)
 QStringList probeTimingCalls(QWidget& window)
 {
     QStringList lines;
-    if (const std::shared_ptr<RawKeyboard> keyboard = RawKeyboard::start()) {
+    // Whichever window is in front: the probe asks whether raw input comes at all.
+    if (const std::shared_ptr<RawKeyboard> keyboard = RawKeyboard::start(nullptr)) {
         lines << line("raw keyboard input", true);
         lines << line("raw keyboard input of a sent key", rawKeyArrives(*keyboard),
             QStringLiteral("(not noted within half a second)"));
