@@ -68,6 +68,7 @@ private:
     void FormCreate();
     void LoadDataFile();
     void FormKeyDown(quint16 key);
+    quint16 waitAnswer(int x, int y, int half, quint32 delay);
     void reactionMenu(ReactionKind kind);
     void startRun(ReactionKind kind, bool trial, int count);
     TBasicRead& reader();
