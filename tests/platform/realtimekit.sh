@@ -54,12 +54,15 @@ setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" \
 
 cd "$work"
 status=0
-KAMT_EXPECT_REALTIME=1 HOME=$work setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    "$program" "$@" || status=$?
+KAMT_EXPECT_REALTIME=1 KAMT_RTKIT_CALLS=$work/calls HOME=$work \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$program" "$@" || status=$?
 echo "Calls the service took:"
 cat "$work/calls"
 # The program must have gone through the service, not around it.
 grep -q "MakeThreadRealtime" "$work/calls" || { echo "realtimekit.sh: the service was never asked" \
+    && exit 1; }
+# Nothing the program asked ran into the service's limit of requests.
+grep -q "too many requests" "$work/calls" && { echo "realtimekit.sh: the service's limit was met" \
     && exit 1; }
 # Its settings are read once by each program (bus connection), not for every thread it raises.
 awk '$1 == "Get" { if (++reads[$2 " " $4] > 1) bad = 1 } END { exit bad }' "$work/calls" \
