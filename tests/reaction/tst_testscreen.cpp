@@ -350,6 +350,7 @@ private slots:
         QCOMPARE(
             report.mid(4, 4), (QStringList { "Kolejne czasy:", "1 >0,23", "2 >0,25", "3 >0,3" }));
         QCOMPARE(report.last(), complex ? QString("Błędów 0") : QString("Średnia (min,max) 0,25"));
+        QCOMPARE(s.clock.timedKeyWaits(), 3 + falseStarts); // one for each showing
         QVERIFY(s.clock.finished());
     }
 
@@ -473,6 +474,8 @@ private slots:
             (QStringList { "REAKCJA ZŁOŻONA - wyniki", "", "Sygnałów: (3)", "",
                 "Kolejne czasy:", "1 >0,3", "2 >0,3", "3 >0,4", "", "Średnia <min,max> 0,333", "",
                 "Średnia (min,max) 0,3", "", "Błędów 3" }));
+        // One timed wait for each square, its wrong keys included.
+        QCOMPARE(s.clock.timedKeyWaits(), 3);
     }
 
     void codeOutsideOneToNineOnTheFirstSignal()
