@@ -12,6 +12,7 @@
 #include "ScreenPixels.h"
 #include "StimulusLayout.h"
 #include "TimingTrace.h"
+#include "TrialTime.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,10 +52,11 @@ bool isKey(quint16 key, std::initializer_list<quint16> codes)
     return std::find(codes.begin(), codes.end(), key) != codes.end();
 }
 
-// A reaction time in seconds from the square's onset and the answer's moment (microTicks()).
+// A reaction time in seconds from the square's onset and the answer's moment (microTicks()). An
+// answer is never a false start (waitAnswer): were it one, the run would fail, not record 0.
 double reactionSeconds(quint64 onset, quint64 answer)
 {
-    const quint32 ms = elapsedMilliseconds(onset, answer);
+    const quint32 ms = reactionMilliseconds(onset, answer).value();
     qCDebug(lcTiming).noquote() << "time" << ms << "ms from onset" << traceMs(onset) << "to key"
                                 << traceMs(answer);
     return ms / 1000.0;
@@ -216,11 +218,6 @@ void TfrmTest::pump(std::optional<quint32> deadline)
 
 quint16 TfrmTest::WaitKey()
 {
-    // What the clock holds to see the key of a shown square soonest (real-time priority) is held
-    // for this wait alone and given back however it ends.
-    std::optional<TimedKeyWait> timed;
-    if (stimulus() && LastKey == 0)
-        timed.emplace(m_clock);
     while (LastKey == 0)
         pump();
     const quint16 key = LastKey;
@@ -240,6 +237,46 @@ void TfrmTest::WaitDelay(quint32 seconds)
         while (elapsedSince(m_clock, start) <= limit)
             pump(start + limit + 1);
     } while (LastKey != 0);
+}
+
+// A key whose moment lies before the square's onset was pressed before the square could be seen
+// (it may reach the program while the square is being put on the screen): it answers nothing.
+// As a key during the delay, it takes the square away, the signal's delay starts over for a full
+// period, and the same square comes again. Esc ends the run whenever it was pressed.
+quint16 TfrmTest::waitAnswer(
+    int x, int y, int half, quint32 delay, const KeyCheck& answers, int& wrongKeys)
+{
+    for (;;) {
+        if (const std::optional<quint16> key = answerToThisShowing(answers, wrongKeys))
+            return *key;
+        qCDebug(lcTiming).noquote()
+            << "false start: key at" << traceMs(LastKeyMoment) << "before onset"
+            << traceMs(StimulusMoment) << "- the square goes, its delay starts over";
+        DrawStimulus(x, y, half, Qt::black);
+        WaitDelay(delay);
+        DrawStimulus(x, y, half, Qt::white);
+    }
+}
+
+// The key that answers the square as it is shown now, or Esc; nothing for a false start. Keys
+// `answers` refuses are counted in `wrongKeys`. What the clock holds to see a key soonest
+// (real-time priority) is held for all the keys of this showing, wrong ones included, as nothing
+// is drawn between them, and given back however the wait ends.
+std::optional<quint16> TfrmTest::answerToThisShowing(const KeyCheck& answers, int& wrongKeys)
+{
+    std::optional<TimedKeyWait> timed;
+    for (;;) {
+        if (!timed && LastKey == 0)
+            timed.emplace(m_clock);
+        const quint16 key = WaitKey();
+        if (key == VirtualKey::Escape)
+            return key;
+        if (isFalseStart(StimulusMoment, LastKeyMoment))
+            return std::nullopt;
+        if (answers(key))
+            return key;
+        ++wrongKeys;
+    }
 }
 
 void TfrmTest::setMemoText(const QString& text)
@@ -378,13 +415,15 @@ void TfrmTest::RunSimpleReaction(bool trial, int count)
             throw Error(QStringLiteral("Range check error"));
         WaitDelay(static_cast<quint32>(delay));
         DrawStimulus(x, y, half, Qt::white);
+        int noWrongKeys = 0;
+        const quint16 key = waitAnswer(
+            x, y, half, static_cast<quint32>(delay), [](quint16) { return true; }, noWrongKeys);
         const quint64 t0 = StimulusMoment;
-        const quint16 key = WaitKey();
         const quint64 t1 = LastKeyMoment;
-        time = reactionSeconds(t0, t1);
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)
             return;
+        time = reactionSeconds(t0, t1);
     }
     ShowRunReport(ReactionKind::Simple, Times, 0);
 }
@@ -418,22 +457,15 @@ void TfrmTest::RunComplexReaction(bool trial, int count)
             throw Error(QStringLiteral("Range check error"));
         WaitDelay(static_cast<quint32>(delay));
         DrawStimulus(x, y, half, Qt::white);
+        const auto right
+            = [&KeySet](quint16 key) { return KeySet.contains(static_cast<char>(key & 0xFF)); };
+        const quint16 key = waitAnswer(x, y, half, static_cast<quint32>(delay), right, ErrorCount);
         const quint64 t0 = StimulusMoment;
-        quint16 key = 0;
-        bool right = false;
-        while (!right) {
-            key = WaitKey();
-            right = KeySet.contains(static_cast<char>(key & 0xFF));
-            if (!right)
-                ++ErrorCount;
-            if (key == VirtualKey::Escape)
-                break;
-        }
         const quint64 t1 = LastKeyMoment;
-        time = reactionSeconds(t0, t1);
         DrawStimulus(x, y, half, Qt::black);
         if (key == VirtualKey::Escape)
             return;
+        time = reactionSeconds(t0, t1);
     }
     ShowRunReport(ReactionKind::Complex, Times, ErrorCount);
 }

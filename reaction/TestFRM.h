@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,10 @@ private:
     void FormCreate();
     void LoadDataFile();
     void FormKeyDown(quint16 key);
+    using KeyCheck = std::function<bool(quint16)>;
+    quint16 waitAnswer(
+        int x, int y, int half, quint32 delay, const KeyCheck& answers, int& wrongKeys);
+    std::optional<quint16> answerToThisShowing(const KeyCheck& answers, int& wrongKeys);
     void reactionMenu(ReactionKind kind);
     void startRun(ReactionKind kind, bool trial, int count);
     TBasicRead& reader();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -86,17 +85,3 @@ public:
 private:
     Clock& m_clock;
 };
-
-// The milliseconds between two microTicks() readings, rounded to the nearest and taken modulo
-// 2^32 like a tick-counter difference. Rounding the difference, not the two readings, keeps the
-// error of a measured interval within half a millisecond. A `to` before `from` (a key that
-// reached the program in the instant before the square was on the screen) gives 0, not a
-// difference wrapped round to 49 days: the difference is read as a signed 32-bit count, which
-// still spans a wrap of the tick counter between the readings.
-inline quint32 elapsedMilliseconds(quint64 from, quint64 to)
-{
-    const auto micros = static_cast<qint64>(to - from);
-    const auto ms = static_cast<qint32>(
-        static_cast<quint32>(static_cast<qint64>(std::llround(double(micros) / 1000.0))));
-    return ms < 0 ? 0 : static_cast<quint32>(ms);
-}

@@ -1,5 +1,8 @@
 #include "RealtimePriority.h"
 
+#include "KitRequests.h"
+#include "TimingTrace.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -7,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <optional>
 #include <sched.h>
 #include <sys/resource.h>
@@ -102,17 +106,48 @@ void dropOnOverrun(int)
     errno = savedErrno;
 }
 
+// The program's requests to the service, shared by every wait of the process.
+std::mutex requestsLock;
+KitRequests requests;
+
+bool requestFromKit(const KitLimits& kit)
+{
+    QDBusMessage make
+        = QDBusMessage::createMethodCall(Kit, KitPath, Kit, QStringLiteral("MakeThreadRealtime"));
+    make << quint64(syscall(SYS_gettid)) << quint32(kit.maxPriority);
+    return QDBusConnection::systemBus().call(make, QDBus::Block, KitTimeout).type()
+        == QDBusMessage::ReplyMessage;
+}
+
 // The service grants its priority with the reset-on-fork flag set.
 bool raiseThroughKit()
 {
     const std::optional<KitLimits>& kit = kitLimits();
-    if (!kit || !limitRealtimeTime(kit->maxTime))
+    if (!kit)
         return false;
-    QDBusMessage make
-        = QDBusMessage::createMethodCall(Kit, KitPath, Kit, QStringLiteral("MakeThreadRealtime"));
-    make << quint64(syscall(SYS_gettid)) << quint32(kit->maxPriority);
-    return QDBusConnection::systemBus().call(make, QDBus::Block, KitTimeout).type()
-        == QDBusMessage::ReplyMessage;
+    const std::lock_guard lock(requestsLock);
+    const auto now = std::chrono::steady_clock::now();
+    switch (requests.verdict(now)) {
+    case KitRequests::Verdict::RefusedThisRun:
+        qCDebug(lcTiming) << "real-time priority: not asked, the service refused it in this run";
+        return false;
+    case KitRequests::Verdict::TooMany:
+        qCDebug(lcTiming).noquote()
+            << "real-time priority: not asked," << KitRequests::MaxRequests
+            << "requests to the service in the last" << KitRequests::Span.count() << "s";
+        return false;
+    case KitRequests::Verdict::Ask:
+        break;
+    }
+    if (!limitRealtimeTime(kit->maxTime))
+        return false;
+    const bool granted = requestFromKit(*kit);
+    requests.asked(now, granted);
+    qCDebug(lcTiming).noquote() << "real-time priority:"
+                                << (granted ? "granted" : "refused (asked again at the next run)")
+                                << "by the service, request" << requests.recent(now)
+                                << "in the last" << KitRequests::Span.count() << "s";
+    return granted;
 }
 
 // Threads the holder starts meanwhile (Qt starts some on demand) begin at ordinary priority.
@@ -125,12 +160,14 @@ bool raiseDirectly()
 
 } // namespace
 
+void RealtimePriority::newRun()
+{
+    const std::lock_guard lock(requestsLock);
+    requests.newRun();
+}
+
 RealtimePriority::RealtimePriority()
 {
-    // What the system refused once it refuses again: not asked for each wait.
-    static std::atomic<bool> refused = false;
-    if (refused)
-        return;
     // On Linux these calls act on the calling thread alone, and read what the kernel has, also
     // when the service changed it.
     sched_param previous {};
@@ -147,7 +184,6 @@ RealtimePriority::RealtimePriority()
     sigemptyset(&overrun.sa_mask);
     sigaction(SIGXCPU, &overrun, &m_previousOverrun);
     m_raised = raiseDirectly() || raiseThroughKit();
-    refused = !m_raised;
     if (!m_raised)
         release();
 }

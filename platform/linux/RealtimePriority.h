@@ -12,6 +12,9 @@
 // Threads it starts meanwhile run at ordinary priority. Where the system limits how long a
 // real-time thread may run without blocking, the priority is dropped when that time runs out
 // (SIGXCPU) instead of the program being ended. One thread of the process holds it at a time.
+//
+// The service is asked within its limit of requests (KitRequests); once it has refused, not
+// again until newRun().
 class RealtimePriority
 {
 public:
@@ -21,6 +24,8 @@ public:
     RealtimePriority& operator=(const RealtimePriority&) = delete;
 
     bool raised() const { return m_raised; }
+    // A run of the test begins: a refusal of the service's is tried again.
+    static void newRun();
 
 private:
     void release();

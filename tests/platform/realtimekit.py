@@ -1,14 +1,19 @@
 """A stand-in for the desktop's RealtimeKit service on the bus of DBUS_SYSTEM_BUS_ADDRESS: it
 grants round-robin real-time priority to a thread of a caller whose real-time CPU time is limited
 as the service demands, and writes each call and each property read (with the caller's bus name)
-to the file given as its argument."""
+to the file given as its argument. As the service does, it refuses more than 25 requests in 20 s
+(all callers here are one user). RefuseNext, which the service has not, makes it refuse the next
+request, as the service does for reasons of its own."""
 import os
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
 MAX_PRIORITY = 20
 RTTIME_MAX = 200000  # microseconds
+BURST_REQUESTS = 25
+BURST_SECONDS = 20
 
 XML = """
 <node>
@@ -17,6 +22,7 @@ XML = """
       <arg name="thread" type="t" direction="in"/>
       <arg name="priority" type="u" direction="in"/>
     </method>
+    <method name="RefuseNext"/>
     <property name="MaxRealtimePriority" type="i" access="read"/>
     <property name="RTTimeUSecMax" type="x" access="read"/>
   </interface>
@@ -38,12 +44,32 @@ def main():
     log = open(sys.argv[1], "w", buffering=1)
     bus = Gio.bus_get_sync(Gio.BusType.SYSTEM, None)
 
+    requests = []
+    refuse_next = [False]
+
+    def refuse(invocation, why):
+        log.write(f"refused: {why}\n")
+        invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", why)
+
     def call(connection, sender, path, interface, method, parameters, invocation):
+        if method == "RefuseNext":
+            refuse_next[0] = True
+            invocation.return_value(None)
+            return
         thread, priority = parameters.unpack()
         limit = rttime_limit(thread)
         log.write(f"{method} thread {thread} priority {priority} rttime {limit}\n")
+        now = time.monotonic()
+        requests[:] = [t for t in requests if now - t < BURST_SECONDS] + [now]
+        if len(requests) > BURST_REQUESTS:
+            refuse(invocation, "too many requests")
+            return
+        if refuse_next[0]:
+            refuse_next[0] = False
+            refuse(invocation, "as asked")
+            return
         if limit is None or limit > RTTIME_MAX or priority > MAX_PRIORITY:
-            invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", "refused")
+            refuse(invocation, "limits")
             return
         os.sched_setscheduler(thread, os.SCHED_RR | os.SCHED_RESET_ON_FORK,
                               os.sched_param(priority))

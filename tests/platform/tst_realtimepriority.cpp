@@ -2,9 +2,13 @@
 // itself, or through the desktop's RealtimeKit service (realtimekit.sh runs this as an
 // unprivileged user beside a stand-in for the service).
 
+#include "KitRequests.h"
 #include "RealtimePriority.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
@@ -124,6 +128,46 @@ private slots:
                     QStringLiteral("soft %1, hard %2 µs").arg(limit.rlim_cur).arg(limit.rlim_max)));
     }
 
+    // A refusal of the service's holds for the rest of the run, not asked again for each wait,
+    // and is tried again at the next run.
+    void refusalIsTriedAgainAtTheNextRun()
+    {
+        if (!throughKit())
+            return;
+        RealtimePriority::newRun();
+        QDBusMessage refuse
+            = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.RealtimeKit1"),
+                QStringLiteral("/org/freedesktop/RealtimeKit1"),
+                QStringLiteral("org.freedesktop.RealtimeKit1"), QStringLiteral("RefuseNext"));
+        QCOMPARE(QDBusConnection::systemBus().call(refuse).type(), QDBusMessage::ReplyMessage);
+        const int before = kitRequests();
+        QVERIFY(!RealtimePriority().raised());
+        QVERIFY(!RealtimePriority().raised());
+        QCOMPARE(kitRequests(), before + 1);
+        RealtimePriority::newRun();
+        QVERIFY(RealtimePriority().raised());
+        QCOMPARE(kitRequests(), before + 2);
+    }
+
+    // A run of many squares asks the service fewer times than its limit allows in any 20 s; the
+    // waits beyond go without.
+    void manyWaitsStayWithinTheServiceLimit()
+    {
+        if (!throughKit())
+            return;
+        RealtimePriority::newRun();
+        const int before = kitRequests();
+        int raised = 0;
+        for (int wait = 0; wait < 2 * KitRequests::MaxRequests; ++wait)
+            raised += RealtimePriority().raised() ? 1 : 0;
+        QVERIFY(raised > 0);
+        QVERIFY2(kitRequests() - before <= KitRequests::MaxRequests,
+            qPrintable(QString::number(kitRequests() - before)));
+        QCOMPARE(kitRequests() - before, raised);
+        QVERIFY(!RealtimePriority().raised());
+        QVERIFY(!callsLog().contains("too many requests"));
+    }
+
     // A burst longer than the limit drops the priority instead of ending the program.
     void overrunDropsThePriorityInsteadOfKilling()
     {
@@ -143,6 +187,31 @@ private slots:
     }
 
 private:
+    // Whether the priority comes from the stand-in service of realtimekit.sh, which logs the
+    // calls it takes; if not, the test is skipped.
+    [[nodiscard]] static bool throughKit()
+    {
+        if (qEnvironmentVariableIsSet("KAMT_RTKIT_CALLS"))
+            return true;
+        QTest::qSkip("not run through the stand-in service (realtimekit.sh)", __FILE__, __LINE__);
+        return false;
+    }
+    static QByteArray callsLog()
+    {
+        QFile calls(qEnvironmentVariable("KAMT_RTKIT_CALLS"));
+        if (!calls.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(calls.fileName()));
+        return calls.readAll();
+    }
+    // The requests for real-time priority the service has taken so far.
+    static int kitRequests()
+    {
+        int count = 0;
+        for (const QByteArray& line : callsLog().split('\n'))
+            count += line.startsWith("MakeThreadRealtime") ? 1 : 0;
+        return count;
+    }
+
     // Whether `urgent` holds the priority; if not, the test is skipped, or fails where the run
     // expects it to be had.
     [[nodiscard]] static bool held(const RealtimePriority& urgent)

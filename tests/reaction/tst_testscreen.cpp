@@ -265,9 +265,7 @@ private slots:
         QTest::newRow("square on screen earlier") << 600 << 0 << "1 >0,251";
         QTest::newRow("key arrived earlier") << 0 << 1200 << "1 >0,249";
         QTest::newRow("both earlier alike") << 700 << 700 << "1 >0,25";
-        // The key reached the program in the instant before the square was on the screen: it
-        // answers at once, never with a time wrapped round to 4294967 s.
-        QTest::newRow("key arrived before the square") << 0 << 251'500 << "1 >0";
+        // A key that arrived before the square was on the screen: falseStartShowsTheSquareAgain.
     }
     void reactionRunsFromSquareOnScreenToKeyArrival()
     {
@@ -287,6 +285,73 @@ private slots:
             s.press(5, Qt::Key_Escape);
         s.form->MainMenuLoop();
         QCOMPARE(report.value(5), recorded);
+    }
+
+    // A key that reached the program before the square was on the screen, though handled after
+    // it was drawn, answers nothing and counts as no wrong key: the square goes, the signal's
+    // delay starts over for a full period, and the same square comes again, whose key is timed.
+    void falseStartShowsTheSquareAgain_data()
+    {
+        QTest::addColumn<bool>("complex");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("early"); // µs before the onset
+        QTest::addColumn<int>("falseStarts");
+        QTest::newRow("simple, key 1.5 ms before the square")
+            << false << int(Qt::Key_Space) << 1500 << 1;
+        QTest::newRow("simple, key 1 µs before the square")
+            << false << int(Qt::Key_Space) << 1 << 1;
+        QTest::newRow("simple, before the square twice") << false << int(Qt::Key_A) << 800 << 2;
+        QTest::newRow("complex, right key before the square")
+            << true << int(Qt::Key_Space) << 1500 << 1;
+        QTest::newRow("complex, wrong key before the square")
+            << true << int(Qt::Key_A) << 1500 << 1;
+    }
+    void falseStartShowsTheSquareAgain()
+    {
+        QFETCH(bool, complex);
+        QFETCH(int, key);
+        QFETCH(int, early);
+        QFETCH(int, falseStarts);
+        Screen s(Data);
+        std::optional<QRect> first, again;
+        QList<std::optional<QRect>> delayEnds;
+        QStringList report;
+        s.dialogs.answer("3");
+        s.press(5, complex ? Qt::Key_2 : Qt::Key_1);
+        s.press(5, Qt::Key_3); // three signals: after 1 s, 2 s, 1 s (simple) or 1 s each
+        s.press(5, Qt::Key_1);
+        s.answerPrompt();
+        s.t += 1001; // the first square's onset
+        s.clock.action(s.t + 1, [&] { first = s.form->stimulus(); });
+        for (int i = 0; i < falseStarts; ++i) {
+            // Handled a millisecond after the onset, the key reached the program before it.
+            const quint64 handled = s.t + 1;
+            s.clock.action(handled, [&s, early] { s.clock.setLeads(0, 1000 + quint64(early)); });
+            s.clock.key(handled, key);
+            s.clock.action(handled, [&s] { s.clock.setLeads(0, 0); });
+            // The last moment of the delay, begun again in full.
+            s.clock.action(handled + 1000, [&] { delayEnds.push_back(s.form->stimulus()); });
+            s.t = handled + 1001;
+        }
+        s.clock.action(s.t + 1, [&] { again = s.form->stimulus(); });
+        s.press(230, Qt::Key_Space);
+        s.t += complex ? 1001 : 2001;
+        s.press(
+            250, complex ? Qt::Key_Q : Qt::Key_Space, complex ? Qt::ShiftModifier : Qt::NoModifier);
+        s.answerSquare(1, 300, complex ? Qt::Key_Semicolon : Qt::Key_Space);
+        s.snapshotMemoAt(s.t + 1, &report);
+        for (int i = 0; i < 3; ++i)
+            s.press(5, Qt::Key_Escape);
+        s.form->MainMenuLoop();
+
+        QVERIFY(first);
+        QCOMPARE(delayEnds, QList<std::optional<QRect>>(falseStarts, std::nullopt));
+        QCOMPARE(again, first);
+        QCOMPARE(
+            report.mid(4, 4), (QStringList { "Kolejne czasy:", "1 >0,23", "2 >0,25", "3 >0,3" }));
+        QCOMPARE(report.last(), complex ? QString("Błędów 0") : QString("Średnia (min,max) 0,25"));
+        QCOMPARE(s.clock.timedKeyWaits(), 3 + falseStarts); // one for each showing
+        QVERIFY(s.clock.finished());
     }
 
     // A copy of the key that answered one square, handed over again once the next square is
@@ -409,6 +474,8 @@ private slots:
             (QStringList { "REAKCJA ZŁOŻONA - wyniki", "", "Sygnałów: (3)", "",
                 "Kolejne czasy:", "1 >0,3", "2 >0,3", "3 >0,4", "", "Średnia <min,max> 0,333", "",
                 "Średnia (min,max) 0,3", "", "Błędów 3" }));
+        // One timed wait for each square, its wrong keys included.
+        QCOMPARE(s.clock.timedKeyWaits(), 3);
     }
 
     void codeOutsideOneToNineOnTheFirstSignal()

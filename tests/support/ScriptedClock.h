@@ -56,6 +56,7 @@ public:
     bool finished() const { return m_events.empty(); }
     // Whether a timed key wait has started and not ended.
     bool inTimedKeyWait() const { return m_inTimedKeyWait; }
+    int timedKeyWaits() const { return m_timedKeyWaits; }
 
     quint32 tickCount() override { return static_cast<quint32>(m_now); }
     // A queued reading if there is one, else 2026-01-01 12:00 plus the scripted time.
@@ -75,7 +76,11 @@ public:
     }
     void processEvents() override;
     void waitForEvents(std::optional<quint32> deadline) override;
-    void startTimedKeyWait() override { m_inTimedKeyWait = true; }
+    void startTimedKeyWait() override
+    {
+        m_inTimedKeyWait = true;
+        ++m_timedKeyWaits;
+    }
     void endTimedKeyWait() override { m_inTimedKeyWait = false; }
 
 private:
@@ -90,6 +95,7 @@ private:
     std::optional<quint64> m_squareLead;
     quint64 m_keyLead = 0;
     bool m_inTimedKeyWait = false;
+    int m_timedKeyWaits = 0;
     bool m_copyHandedOver = false;
     QPointer<QWidget> m_target;
     std::deque<Event> m_events;
