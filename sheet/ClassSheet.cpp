@@ -151,12 +151,14 @@ QString ClassSheet::incompleteNote(int row) const
         const int column = m_scored.resultColumns[test];
         if (column < 0 || m_scored.points[recordOf(row)][test])
             continue;
-        const bool refused = !refusalAt(row, column).isEmpty();
+        const bool empty
+            = m_scored.table.records[recordOf(row)].value(column).text.trimmed().isEmpty();
         missing << QStringLiteral("%1 (%2)").arg(testNames()[test],
-            refused ? QStringLiteral("wynik odrzucony") : QStringLiteral("brak wyniku"));
+            empty ? QStringLiteral("brak wyniku") : QStringLiteral("wynik nie policzony"));
     }
-    return missing.isEmpty() ? QString()
-                             : QStringLiteral("niepełna: brak %1").arg(missing.join(u", "));
+    return missing.isEmpty()
+        ? QString()
+        : QStringLiteral("niepełna: bez punktów za: %1").arg(missing.join(QStringLiteral(", ")));
 }
 
 int ClassSheet::incompleteTotals() const

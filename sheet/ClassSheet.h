@@ -67,8 +67,9 @@ public:
 
     // The sum of a pupil's points; nothing for a pupil without any.
     std::optional<int> total(int row) const;
-    // Why a pupil's total leaves tests of the sheet out: "niepełna: brak Krzyżowy (wynik
-    // odrzucony), Tapping (brak wyniku)"; empty for a total of every test the sheet has.
+    // Why a pupil's total leaves tests of the sheet out: "niepełna: bez punktów za: Krzyżowy
+    // (wynik nie policzony), Piórkowski (brak wyniku)"; empty for a total of every test the sheet
+    // has. A result is not scored when it is refused, or its row is (no age).
     QString incompleteNote(int row) const;
     bool isTotalIncomplete(int row) const { return !incompleteNote(row).isEmpty(); }
     // How many of the pupils' totals leave a test out.
