@@ -181,9 +181,8 @@ void SheetWindow::showOpened(SheetFile file, ClassSheet sheet, const QStringList
     noticeLabel->setVisible(!passedOver.isEmpty());
     if (!passedOver.isEmpty())
         noticeLabel->setText(
-            QStringLiteral("Otwarto arkusz „%1”, pierwszy, który można "
-                           "policzyć. %2 Inny arkusz wybierz z listy "
-                           "„Arkusz”.")
+            QStringLiteral("Otwarto arkusz „%1”, pierwszy, który można policzyć. "
+                           "%2 Inny arkusz wybierz z listy „Arkusz”.")
                 .arg(m_sheet->source().sheetNames.value(m_sheet->source().sheetIndex),
                     passedOver.join(u' ')));
 }
@@ -206,7 +205,9 @@ QString SheetWindow::suggestedSaveName() const
 
 void SheetWindow::chooseSaveFile()
 {
-    if (!m_sheet)
+    // Asked before a name is: a file changed since it was opened is saved nowhere. saveTo asks
+    // again, as the file may change while the dialog is open.
+    if (!m_sheet || !fileUnchanged())
         return;
     // What is written is of the original's kind (a workbook, or CSV), so the dialog offers that
     // kind's names. The window asks itself before a file that is there is replaced: the opened
