@@ -377,6 +377,7 @@ void SheetWindow::showSheet()
     {
         const QSignalBlocker blocker(sheetChoice);
         sheetChoice->clear();
+        // A hidden sheet is listed as "Klasa 5b 2023 (ukryty)" once the source tells which are.
         sheetChoice->addItems(m_sheet->source().sheetNames);
         sheetChoice->setCurrentIndex(m_sheet->source().sheetIndex);
     }
