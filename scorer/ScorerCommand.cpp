@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "FileError.h"
+#include "SaveFile.h"
 #include "SheetScorer.h"
 #include "SheetSource.h"
 #include "SystemFiles.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -150,56 +150,18 @@ void writeStandardOutput(const QByteArray& bytes, QIODevice& standardOutput)
         throw Error(QStringLiteral("nie można zapisać na standardowe wyjście: %1").arg(reason));
 }
 
-[[noreturn]] void failToWrite(const QString& output, const QString& reason)
-{
-    throw Error(QStringLiteral("nie można zapisać pliku %1: %2").arg(nativeName(output), reason));
-}
-
-// A device or a pipe is written into as it is: a temporary file renamed over it would replace
-// the device node, or leave the pipe's reader waiting.
-void writeIntoSpecialFile(const QString& output, const QByteArray& bytes)
-{
-    QFile file(output);
-    clearSystemError();
-    if (!file.open(QIODevice::WriteOnly))
-        failToWrite(output, fileErrorReason(file));
-    QString reason;
-    if (!writeAll(file, bytes, reason))
-        failToWrite(output, reason);
-}
-
-// A regular file is written whole or not at all: into a temporary file beside it, renamed over
-// it only when every byte is written; the earlier file stays as it was on any failure.
-void writeRegularFile(const QString& output, const QByteArray& bytes)
-{
-    QSaveFile file(output);
-    clearSystemError();
-    if (!file.open(QIODevice::WriteOnly))
-        failToWrite(output, fileErrorReason(file));
-    QString reason;
-    // QSaveFile commits even when its buffer could not be flushed: check the flush first.
-    if (!writeAll(file, bytes, reason)) {
-        file.cancelWriting();
-        failToWrite(output, reason);
-    }
-    clearSystemError();
-    if (!file.commit())
-        failToWrite(output, fileErrorReason(file));
-}
-
 void writeOutput(const QString& output, const QByteArray& bytes, QIODevice& standardOutput)
 {
     if (output == StandardStream) {
         writeStandardOutput(bytes, standardOutput);
         return;
     }
-    const QFileInfo target(output);
-    if (target.isDir())
-        failToWrite(output, fileProblemText(FileProblem::IsFolder));
-    if (target.exists() && !target.isFile())
-        writeIntoSpecialFile(output, bytes);
-    else
-        writeRegularFile(output, bytes);
+    try {
+        writeFileWhole(output, bytes);
+    } catch (const Error& error) {
+        throw Error(QStringLiteral("nie można zapisać pliku %1: %2")
+                        .arg(nativeName(output), error.message()));
+    }
 }
 
 void say(QIODevice& standardError, const QString& line)

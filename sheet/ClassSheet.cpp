@@ -1,16 +1,34 @@
 #include "ClassSheet.h"
 
+#include "Error.h"
 #include "NormTable.h"
-#include "SheetColumns.h"
+#include "WorkbookReader.h"
 
 #include <algorithm>
 
 namespace {
 
 const QString TotalName = QStringLiteral("Razem");
-// Parts of the folded name of a column that names the pupil.
-const QStringList NameWords { QStringLiteral("nazwisk"), QStringLiteral("imie"),
-    QStringLiteral("uczen"), QStringLiteral("uczniow"), QStringLiteral("badan") };
+const QString RowName = QStringLiteral("Wiersz");
+const QString NoteName = QStringLiteral("Uwagi do sumy");
+
+// The sheets of a workbook; none for a file that is no workbook or cannot be read.
+QStringList sheetNamesOf(const QByteArray& bytes)
+{
+    try {
+        return readWorkbook(bytes).sheetNames;
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+QString passedOverText(const QString& sheetName, const Error& error)
+{
+    QString reason = error.message();
+    if (!reason.endsWith(u'.'))
+        reason += u'.';
+    return QStringLiteral("Arkusz „%1”: %2").arg(sheetName, reason);
+}
 
 bool isBlank(const CsvRecord& record)
 {
@@ -31,6 +49,30 @@ ClassSheet ClassSheet::load(const QByteArray& bytes, int sheetIndex)
             sheet.m_records << record;
     }
     return sheet;
+}
+
+OpenedSheet ClassSheet::loadFirstScorable(const QByteArray& bytes)
+{
+    try {
+        return { load(bytes), {} };
+    } catch (const Error& first) {
+        const QStringList names = sheetNamesOf(bytes);
+        if (names.size() < 2)
+            throw;
+        QStringList passedOver { passedOverText(names[0], first) };
+        // Tried in the order of the tabs. Once the reader tells which sheets are hidden and
+        // which one is active, the active sheet is tried first and hidden sheets are left out:
+        // they are scored only when chosen.
+        for (int index = 1; index < names.size(); ++index) {
+            try {
+                return { load(bytes, index), passedOver };
+            } catch (const Error& error) {
+                passedOver << passedOverText(names[index], error);
+            }
+        }
+        throw Error(QStringLiteral("żadnego arkusza tego skoroszytu nie można policzyć. %1")
+                        .arg(passedOver.join(u' ')));
+    }
 }
 
 bool ClassSheet::isPointsColumn(int column) const
@@ -102,6 +144,31 @@ std::optional<int> ClassSheet::total(int row) const
     return sum;
 }
 
+QString ClassSheet::incompleteNote(int row) const
+{
+    QStringList missing;
+    for (int test = 0; test < TestCount; ++test) {
+        const int column = m_scored.resultColumns[test];
+        if (column < 0 || m_scored.points[recordOf(row)][test])
+            continue;
+        const bool empty
+            = m_scored.table.records[recordOf(row)].value(column).text.trimmed().isEmpty();
+        missing << QStringLiteral("%1 (%2)").arg(testNames()[test],
+            empty ? QStringLiteral("brak wyniku") : QStringLiteral("wynik nie policzony"));
+    }
+    return missing.isEmpty()
+        ? QString()
+        : QStringLiteral("niepełna: bez punktów za: %1").arg(missing.join(QStringLiteral(", ")));
+}
+
+int ClassSheet::incompleteTotals() const
+{
+    int count = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        count += isTotalIncomplete(row) ? 1 : 0;
+    return count;
+}
+
 QList<TestSummary> ClassSheet::summary() const
 {
     QList<TestSummary> summaries;
@@ -124,27 +191,30 @@ QList<TestSummary> ClassSheet::summary() const
     return summaries;
 }
 
-int ClassSheet::nameColumn() const
+QList<int> ClassSheet::pointsSheetColumns() const
 {
-    const CsvRecord& header = m_scored.table.records[m_scored.layout.headerRow];
-    auto taken = [&](int column) {
-        return column == m_scored.ageColumn || isPointsColumn(column)
-            || std::find(m_scored.resultColumns.begin(), m_scored.resultColumns.end(), column)
-            != m_scored.resultColumns.end();
-    };
-    for (int column = 0; column < header.size(); ++column) {
-        const QString name = foldName(header[column].text);
-        if (!taken(column)
-            && std::any_of(NameWords.begin(), NameWords.end(),
-                [&](const QString& word) { return name.contains(word); }))
-            return column;
+    // The columns before the first result name the pupil (name, surname, class, a number);
+    // all of them are kept, so that two pupils of one name stay apart.
+    int firstResult = columnCount();
+    for (const int column : m_scored.resultColumns) {
+        if (column >= 0)
+            firstResult = std::min(firstResult, column);
     }
-    // Else the first column that holds a text: a sheet's first column is mostly its names.
-    for (int column = 0; column < header.size(); ++column) {
-        if (!taken(column) && !header[column].text.trimmed().isEmpty())
-            return column;
+    QList<int> columns;
+    for (int column = 0; column < firstResult; ++column) {
+        const bool any = std::any_of(m_records.begin(), m_records.end(), [&](int record) {
+            return !m_scored.table.records[record].value(column).text.trimmed().isEmpty();
+        });
+        if (any || !headerText(column).isEmpty())
+            columns << column;
     }
-    return -1;
+    if (m_scored.ageColumn > firstResult)
+        columns << m_scored.ageColumn;
+    for (int test = 0; test < TestCount; ++test) {
+        if (m_scored.resultColumns[test] >= 0)
+            columns << m_scored.resultColumns[test] << m_scored.pointsColumns[test];
+    }
+    return columns;
 }
 
 WorkbookCell ClassSheet::workbookCell(int record, int column) const
@@ -158,32 +228,37 @@ WorkbookCell ClassSheet::workbookCell(int record, int column) const
     return { WorkbookCell::Kind::Text, text };
 }
 
+QList<WorkbookCell> ClassSheet::pointsRow(int row) const
+{
+    QList<WorkbookCell> cells { { WorkbookCell::Kind::Number, QString::number(rowNumber(row)) } };
+    for (const int column : pointsSheetColumns())
+        cells << workbookCell(recordOf(row), column);
+    const std::optional<int> sum = total(row);
+    cells << (sum ? WorkbookCell { WorkbookCell::Kind::Number, QString::number(*sum) }
+                  : WorkbookCell {});
+    const QString note = incompleteNote(row);
+    cells << (note.isEmpty() ? WorkbookCell {} : WorkbookCell { WorkbookCell::Kind::Text, note });
+    return cells;
+}
+
 QList<QList<WorkbookCell>> ClassSheet::pointsSheet() const
 {
     auto text = [](const QString& value) {
         return WorkbookCell { WorkbookCell::Kind::Text, value };
     };
-    QList<int> columns;
-    if (const int name = nameColumn(); name >= 0)
-        columns << name;
-    columns << m_scored.ageColumn;
-    for (int test = 0; test < TestCount; ++test) {
-        if (m_scored.resultColumns[test] >= 0)
-            columns << m_scored.resultColumns[test] << m_scored.pointsColumns[test];
-    }
-    QList<WorkbookCell> header;
-    for (const int column : columns)
+    QList<WorkbookCell> header { text(RowName) };
+    for (const int column : pointsSheetColumns())
         header << text(headerText(column));
-    header << text(TotalName);
-    QList<QList<WorkbookCell>> rows { header };
+    header << text(TotalName) << text(NoteName);
+    // A blank row holds one empty cell: a spreadsheet's row holds at least one.
+    const QList<WorkbookCell> blank { WorkbookCell {} };
+    const int headerNumber = m_scored.rowNumber(m_scored.layout.headerRow);
+    QList<QList<WorkbookCell>> rows(headerNumber - 1, blank);
+    rows << header;
     for (int row = 0; row < rowCount(); ++row) {
-        QList<WorkbookCell> cells;
-        for (const int column : columns)
-            cells << workbookCell(recordOf(row), column);
-        const std::optional<int> sum = total(row);
-        cells << (sum ? WorkbookCell { WorkbookCell::Kind::Number, QString::number(*sum) }
-                      : WorkbookCell {});
-        rows << cells;
+        while (rows.size() < rowNumber(row) - 1)
+            rows << blank;
+        rows << pointsRow(row);
     }
     return rows;
 }

@@ -26,12 +26,18 @@ struct TestSummary
     std::optional<double> mean;
 };
 
+struct OpenedSheet;
+
 class ClassSheet
 {
 public:
     // Reads and scores the sheet at sheetIndex of a file's bytes. Raises Error for a file or
     // sheet that cannot be read or scored.
     static ClassSheet load(const QByteArray& bytes, int sheetIndex = 0);
+    // Reads and scores the sheet a file opens on: the workbook's first sheet, else the first
+    // after it that can be scored. Raises Error for a file that cannot be read, or no sheet of it
+    // that can be scored (the first sheet's reason, and that no other sheet can be scored).
+    static OpenedSheet loadFirstScorable(const QByteArray& bytes);
 
     const SheetSource& source() const { return m_source; }
     const ScoredTable& scored() const { return m_scored; }
@@ -61,21 +67,41 @@ public:
 
     // The sum of a pupil's points; nothing for a pupil without any.
     std::optional<int> total(int row) const;
+    // Why a pupil's total leaves tests of the sheet out: "niepełna: bez punktów za: Krzyżowy
+    // (wynik nie policzony), Piórkowski (brak wyniku)"; empty for a total of every test the sheet
+    // has. A result is not scored when it is refused, or its row is (no age).
+    QString incompleteNote(int row) const;
+    bool isTotalIncomplete(int row) const { return !incompleteNote(row).isEmpty(); }
+    // How many of the pupils' totals leave a test out.
+    int incompleteTotals() const;
     // A summary of every test the sheet has, in the calculator's order.
     QList<TestSummary> summary() const;
 
-    // The sheet saving adds to a workbook: a header (the name column, the age, each result and
-    // its points, "Razem"), then a row per pupil. Numbers are cells of numbers, with a '.' point.
+    // The sheet saving adds to a workbook, its rows where the scored sheet has them (row 7 of
+    // one is row 7 of the other; rows above the header and blank rows are blank): a header
+    // ("Wiersz", every column before the first result, the age, each result and its points,
+    // "Razem", "Uwagi do sumy"), then a row per pupil with its row number and the note of an
+    // incomplete total. Numbers are cells of numbers, with a '.' point.
     QList<QList<WorkbookCell>> pointsSheet() const;
     // The scored sheet as kamt-punkty writes it.
     QByteArray scoredCsv() const;
 
 private:
-    int nameColumn() const; // a column of the scored table, or -1
+    // The columns of the scored table the points sheet copies, in order.
+    QList<int> pointsSheetColumns() const;
+    QList<WorkbookCell> pointsRow(int row) const;
     int recordOf(int row) const { return m_records[row]; }
     WorkbookCell workbookCell(int record, int column) const;
 
     SheetSource m_source;
     ScoredTable m_scored;
     QList<int> m_records;
+};
+
+// The sheet a file opens on, and why the sheets before it were passed over.
+struct OpenedSheet
+{
+    ClassSheet sheet;
+    // "Arkusz „Instrukcja”: w pierwszym wierszu ..." for each sheet passed over, in order.
+    QStringList passedOver;
 };

@@ -35,6 +35,7 @@ SheetTableModel::SheetTableModel(std::function<QChar()> decimalSeparator, QObjec
     : QAbstractTableModel(parent)
     , m_decimalSeparator(std::move(decimalSeparator))
     , m_refusedIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
+    , m_incompleteIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation))
 { }
 
 void SheetTableModel::setSheet(const ClassSheet* sheet)
@@ -54,9 +55,24 @@ int SheetTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() || !m_sheet ? 0 : m_sheet->columnCount();
 }
 
+// What marks a cell: the refusal of a refused cell, the note of an incomplete total; empty for
+// neither.
+QString SheetTableModel::markOf(int row, int column) const
+{
+    if (column == m_sheet->totalColumn())
+        return m_sheet->incompleteNote(row);
+    return m_sheet->refusalAt(row, column);
+}
+
 QString SheetTableModel::accessibleText(int row, int column) const
 {
     const QString text = m_sheet->cellText(row, column, m_decimalSeparator());
+    if (column == m_sheet->totalColumn()) {
+        const QString note = m_sheet->incompleteNote(row);
+        if (note.isEmpty())
+            return text;
+        return text.isEmpty() ? note : text + QStringLiteral(", ") + note;
+    }
     if (m_sheet->refusalAt(row, column).isEmpty())
         return text;
     return text.isEmpty() ? QStringLiteral("odrzucona") : text + QStringLiteral(" (odrzucona)");
@@ -74,13 +90,15 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
         return m_sheet->cellText(row, column, m_decimalSeparator());
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-        const QString refusal = m_sheet->refusalAt(row, column);
-        return refusal.isEmpty() ? QVariant() : QVariant(refusal);
+        const QString mark = markOf(row, column);
+        return mark.isEmpty() ? QVariant() : QVariant(mark);
     }
     case Qt::AccessibleTextRole:
         return accessibleText(row, column);
     case Qt::DecorationRole:
-        return m_sheet->refusalAt(row, column).isEmpty() ? QVariant() : QVariant(m_refusedIcon);
+        if (markOf(row, column).isEmpty())
+            return {};
+        return column == m_sheet->totalColumn() ? m_incompleteIcon : m_refusedIcon;
     case Qt::BackgroundRole:
         if (!m_sheet->refusalAt(row, column).isEmpty())
             return QBrush(RefusedBackground);
@@ -93,6 +111,8 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
         if (column == m_sheet->totalColumn()) {
             QFont font;
             font.setBold(true);
+            // An incomplete total is set apart by its shape too, not by its icon alone.
+            font.setItalic(m_sheet->isTotalIncomplete(row));
             return font;
         }
         return {};

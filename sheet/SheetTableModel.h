@@ -9,7 +9,9 @@
 // The scored sheet for a table view: the pupils' rows numbered as the spreadsheet numbers them,
 // the points after each result and a total. A refused cell is marked three ways, so that no one
 // depends on colour alone: a red background, a warning icon, and "odrzucona" in its accessible
-// text; its message is its tooltip and its accessible description.
+// text; its message is its tooltip and its accessible description. A total that leaves a test out
+// (a result refused or missing) is marked with an information icon and italics, "niepełna: brak
+// ..." in its tooltip and its accessible text.
 class SheetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,9 +27,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    QString markOf(int row, int column) const;
     QString accessibleText(int row, int column) const;
 
     std::function<QChar()> m_decimalSeparator;
     const ClassSheet* m_sheet = nullptr;
     QIcon m_refusedIcon;
+    QIcon m_incompleteIcon;
 };

@@ -1,17 +1,16 @@
 #include "SheetWindow.h"
 
 #include "Error.h"
-#include "FileError.h"
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "SheetTableModel.h"
+#include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,7 +20,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
@@ -45,23 +43,14 @@ QString droppedFile(const QMimeData* data)
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
-QByteArray readFile(const QString& path)
+// The index of a workbook's sheet of that name; -1 for none, or a workbook that cannot be read.
+int sheetIndexNamed(const QByteArray& bytes, const QString& name)
 {
-    const QString name = QDir::toNativeSeparators(path);
-    if (QFileInfo(path).isDir())
-        throw Error(QStringLiteral("Nie można otworzyć pliku %1: %2")
-                        .arg(name, fileProblemText(FileProblem::IsFolder)));
-    QFile file(path);
-    clearSystemError();
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Nie można otworzyć pliku %1: %2").arg(name, fileErrorReason(file)));
-    clearSystemError();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(
-            QStringLiteral("Nie można czytać pliku %1: %2").arg(name, fileErrorReason(file)));
-    return bytes;
+    try {
+        return int(readWorkbook(bytes).sheetNames.indexOf(name));
+    } catch (const Error&) {
+        return -1;
+    }
 }
 
 } // namespace
@@ -98,6 +87,10 @@ void SheetWindow::createControls()
     sheetLabel->setBuddy(sheetChoice);
     sheetLabel->hide();
     sheetChoice->hide();
+    noticeLabel = new QLabel(this);
+    noticeLabel->setWordWrap(true);
+    noticeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    noticeLabel->hide();
 
     hintLabel = new QLabel(QStringLiteral("Otwórz arkusz z wynikami klasy (.ods, .xlsx lub .csv) "
                                           "albo upuść go tutaj."),
@@ -121,6 +114,8 @@ void SheetWindow::createControls()
     summaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     summaryTable->verticalHeader()->hide();
     summaryLabel->setBuddy(summaryTable);
+    totalsLabel = new QLabel(this);
+    totalsLabel->setWordWrap(true);
 
     refusalLabel = new QLabel(QStringLiteral("Komórki nieliczone"), this);
     refusalList = new QListWidget(this);
@@ -129,7 +124,7 @@ void SheetWindow::createControls()
     // A few lines: the sheet keeps the room; a longer list scrolls.
     refusalList->setMaximumHeight(refusalList->fontMetrics().height() * 8);
     for (QWidget* widget :
-        QList<QWidget*> { summaryLabel, summaryTable, refusalLabel, refusalList })
+        QList<QWidget*> { summaryLabel, summaryTable, totalsLabel, refusalLabel, refusalList })
         widget->hide();
 
     auto* top = new QHBoxLayout;
@@ -141,10 +136,12 @@ void SheetWindow::createControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(noticeLabel);
     layout->addWidget(hintLabel, 1);
     layout->addWidget(table, 1);
     layout->addWidget(summaryLabel);
     layout->addWidget(summaryTable);
+    layout->addWidget(totalsLabel);
     layout->addWidget(refusalLabel);
     layout->addWidget(refusalList);
     layout->addWidget(savedLabel);
@@ -159,42 +156,40 @@ void SheetWindow::createControls()
 
 bool SheetWindow::openFile(const QString& path)
 {
+    std::optional<SheetFile> file;
     try {
-        return showFile(path, readFile(path), 0);
+        file = SheetFile::load(path);
+        OpenedSheet opened = ClassSheet::loadFirstScorable(file->bytes());
+        showOpened(std::move(*file), std::move(opened.sheet), opened.passedOver);
+        return true;
     } catch (const Error& error) {
-        showError(error.message());
+        // A file that could not be read is named by the message itself.
+        showError(file
+                ? QStringLiteral("Plik %1: %2").arg(QDir::toNativeSeparators(path), error.message())
+                : error.message());
         return false;
     }
 }
 
-bool SheetWindow::showFile(const QString& path, const QByteArray& bytes, int sheetIndex)
+void SheetWindow::showOpened(SheetFile file, ClassSheet sheet, const QStringList& passedOver)
 {
-    try {
-        ClassSheet sheet = ClassSheet::load(bytes, sheetIndex);
-        // The model holds a pointer to the sheet shown: it lets go before the sheet changes.
-        m_model->setSheet(nullptr);
-        m_sheet = std::move(sheet);
-        m_path = path;
-        m_bytes = bytes;
-        showSheet();
-        return true;
-    } catch (const Error& error) {
-        const QString name = QDir::toNativeSeparators(path);
-        // Another sheet of the file shown is named by its tab.
-        const QStringList names
-            = m_sheet && m_path == path ? m_sheet->source().sheetNames : QStringList();
-        if (sheetIndex > 0 && sheetIndex < names.size())
-            showError(QStringLiteral("Arkusz „%1” pliku %2: %3")
-                          .arg(names[sheetIndex], name, error.message()));
-        else
-            showError(QStringLiteral("Plik %1: %2").arg(name, error.message()));
-        return false;
-    }
+    // The model holds a pointer to the sheet shown: it lets go before the sheet changes.
+    m_model->setSheet(nullptr);
+    m_sheet = std::move(sheet);
+    m_file = std::move(file);
+    showSheet();
+    noticeLabel->setVisible(!passedOver.isEmpty());
+    if (!passedOver.isEmpty())
+        noticeLabel->setText(
+            QStringLiteral("Otwarto arkusz „%1”, pierwszy, który można policzyć. "
+                           "%2 Inny arkusz wybierz z listy „Arkusz”.")
+                .arg(m_sheet->source().sheetNames.value(m_sheet->source().sheetIndex),
+                    passedOver.join(u' ')));
 }
 
 void SheetWindow::chooseFile()
 {
-    const QString start = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath();
+    const QString start = m_file ? QFileInfo(m_file->path()).absolutePath() : QDir::homePath();
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Otwórz arkusz z wynikami"), start, FileFilter);
     if (!path.isEmpty())
@@ -203,77 +198,173 @@ void SheetWindow::chooseFile()
 
 QString SheetWindow::suggestedSaveName() const
 {
-    const QFileInfo original(m_path);
+    const QFileInfo original(filePath());
     const QString suffix = original.suffix().isEmpty() ? QString() : u'.' + original.suffix();
     return original.dir().filePath(original.completeBaseName() + SavedSuffix + suffix);
 }
 
 void SheetWindow::chooseSaveFile()
 {
-    if (!m_sheet)
+    // Asked before a name is: a file changed since it was opened is saved nowhere. saveTo asks
+    // again, as the file may change while the dialog is open.
+    if (!m_sheet || !fileUnchanged())
         return;
     // What is written is of the original's kind (a workbook, or CSV), so the dialog offers that
-    // kind's names. It asks before it lets the user pick a file that is there, the original
-    // included.
-    const QString suffix = QFileInfo(m_path).suffix();
+    // kind's names. The window asks itself before a file that is there is replaced: the opened
+    // file gets a question of its own.
+    const QString suffix = QFileInfo(filePath()).suffix();
     const QString kind
         = m_sheet->isWorkbook() ? QStringLiteral("Skoroszyt") : QStringLiteral("Plik CSV");
     const QString filter = suffix.isEmpty()
         ? QStringLiteral("Wszystkie pliki (*)")
         : QStringLiteral("%1 (*.%2);;Wszystkie pliki (*)").arg(kind, suffix);
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Zapisz arkusz z punktami"), suggestedSaveName(), filter);
-    if (!path.isEmpty())
+    const QString path
+        = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz arkusz z punktami"),
+            suggestedSaveName(), filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty() && confirmReplacing(path))
         saveTo(path);
+}
+
+bool SheetWindow::confirmReplacing(const QString& path)
+{
+    if (!QFileInfo::exists(path) || m_file->isSameFile(path))
+        return true;
+    return ask(QMessageBox::Question,
+        QStringLiteral("Plik %1 już istnieje. Zastąpić go?").arg(QDir::toNativeSeparators(path)),
+        QStringLiteral("&Zastąp"));
+}
+
+bool SheetWindow::saveTo(const QString& path)
+{
+    if (!m_sheet || !fileUnchanged())
+        return false;
+    if (m_file->isSameFile(path) && !confirmSavingOverOriginal())
+        return false;
+    // Here the writer's plan of the sheet is asked for once it gives one: a workbook with a
+    // protected structure is asked about, a signature that will no longer hold is said, and
+    // showSaved gets the name the sheet is written under.
+    return writeSaved(path);
+}
+
+// The file is read again: points of its earlier content are never written, whatever the target.
+bool SheetWindow::fileUnchanged()
+{
+    const QString name = QDir::toNativeSeparators(m_file->path());
+    try {
+        if (!m_file->changedOnDisk())
+            return true;
+    } catch (const Error& error) {
+        showError(QStringLiteral("Nic nie zapisano: %1").arg(error.message()));
+        return false;
+    }
+    if (ask(QMessageBox::Warning,
+            QStringLiteral("Plik %1 zmienił się, odkąd go otwarto (na przykład poprawiono go w "
+                           "arkuszu kalkulacyjnym). Punkty w tym oknie są policzone z jego "
+                           "wcześniejszej treści, więc nic nie zapisano.\n\nOtworzyć plik "
+                           "ponownie i policzyć punkty od nowa? Potem zapisz je jeszcze raz.")
+                .arg(name),
+            QStringLiteral("&Otwórz ponownie")))
+        openAgain();
+    return false;
+}
+
+bool SheetWindow::confirmSavingOverOriginal()
+{
+    const QString name = QDir::toNativeSeparators(m_file->path());
+    const QString what = m_sheet->isWorkbook()
+        ? QStringLiteral("Do skoroszytu %1 zostanie dodany arkusz „%2” z punktami (arkusz „%2” "
+                         "zapisany w nim wcześniej zostanie zastąpiony); pozostałe arkusze "
+                         "zostaną bez zmian.")
+              .arg(name, PointsSheetName)
+        : QStringLiteral("Plik %1 zostanie zastąpiony tabelą z punktami: po każdej kolumnie "
+                         "wyników zostanie dopisana kolumna punktów.")
+              .arg(name);
+    return ask(QMessageBox::Question,
+        QStringLiteral("To otwarty plik. %1 Jego obecnej wersji nie da się potem przywrócić; "
+                       "aby ją zachować, zapisz kopię obok (proponowana nazwa: %2).\n\n"
+                       "Zapisać punkty w tym pliku?")
+            .arg(what, QFileInfo(suggestedSaveName()).fileName()),
+        QStringLiteral("&Zapisz w tym pliku"));
 }
 
 QByteArray SheetWindow::savedBytes() const
 {
     if (m_sheet->isWorkbook())
-        return withSheet(m_bytes, PointsSheetName, m_sheet->pointsSheet());
+        return withSheet(m_file->bytes(), PointsSheetName, m_sheet->pointsSheet());
     return m_sheet->scoredCsv();
 }
 
-bool SheetWindow::saveTo(const QString& path)
+bool SheetWindow::writeSaved(const QString& path)
 {
-    if (!m_sheet)
-        return false;
-    const QString name = QDir::toNativeSeparators(path);
+    const bool overOriginal = m_file->isSameFile(path);
     try {
-        const QByteArray bytes = savedBytes();
-        const QFileInfo target(path);
-        if (target.isDir())
-            throw Error(fileProblemText(FileProblem::IsFolder));
-        // A device or a pipe would be replaced by a file: the sheet is saved to files only.
-        if (target.exists() && !target.isFile())
-            throw Error(QStringLiteral("to nie jest zwykły plik"));
-        QSaveFile file(path);
-        clearSystemError();
-        if (!file.open(QIODevice::WriteOnly))
-            throw Error(fileErrorReason(file));
-        clearSystemError();
-        // QSaveFile commits even when its buffer could not be flushed: the flush is checked first.
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString reason = fileErrorReason(file);
-            file.cancelWriting();
-            throw Error(reason);
-        }
-        clearSystemError();
-        if (!file.commit())
-            throw Error(fileErrorReason(file));
+        m_file->save(path, savedBytes());
     } catch (const Error& error) {
-        showError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(name, error.message()));
+        showError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                      .arg(QDir::toNativeSeparators(path), error.message()));
         return false;
     }
-    savedLabel->setText(QStringLiteral("Zapisano: %1").arg(name));
+    // The opened file is now the one written: read again, a later save finds it unchanged.
+    if (overOriginal)
+        openAgain();
+    showSaved(path, PointsSheetName);
     return true;
+}
+
+void SheetWindow::showSaved(const QString& path, const QString& sheetName)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    savedLabel->setText(m_sheet->isWorkbook()
+            ? QStringLiteral("Zapisano arkusz „%1” w %2").arg(sheetName, name)
+            : QStringLiteral("Zapisano: %1").arg(name));
+}
+
+// The file read anew and scored on the sheet of the name shown, if it still has one.
+void SheetWindow::openAgain()
+{
+    const QString path = m_file->path();
+    const QString sheetName = m_sheet->source().sheetNames.value(m_sheet->source().sheetIndex);
+    try {
+        SheetFile file = SheetFile::load(path);
+        const int index = m_sheet->isWorkbook() ? sheetIndexNamed(file.bytes(), sheetName) : 0;
+        if (index < 0) {
+            OpenedSheet opened = ClassSheet::loadFirstScorable(file.bytes());
+            showOpened(std::move(file), std::move(opened.sheet), opened.passedOver);
+        } else {
+            ClassSheet sheet = ClassSheet::load(file.bytes(), index);
+            showOpened(std::move(file), std::move(sheet));
+        }
+    } catch (const Error& error) {
+        showError(
+            QStringLiteral("Plik %1: %2").arg(QDir::toNativeSeparators(path), error.message()));
+        return;
+    }
+    savedLabel->setText(QStringLiteral("Plik otwarto ponownie i policzono od nowa."));
+}
+
+bool SheetWindow::ask(QMessageBox::Icon icon, const QString& text, const QString& yes)
+{
+    QMessageBox box(icon, Title, text, QMessageBox::NoButton, this);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+    // Enter alone never replaces a file.
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 void SheetWindow::chooseSheet(int index)
 {
     if (!m_sheet || index == m_sheet->source().sheetIndex)
         return;
-    if (!showFile(m_path, m_bytes, index)) {
+    try {
+        ClassSheet sheet = ClassSheet::load(m_file->bytes(), index);
+        showOpened(*m_file, std::move(sheet));
+    } catch (const Error& error) {
+        showError(QStringLiteral("Arkusz „%1” pliku %2: %3")
+                      .arg(sheetChoice->itemText(index), QDir::toNativeSeparators(m_file->path()),
+                          error.message()));
         const QSignalBlocker blocker(sheetChoice);
         sheetChoice->setCurrentIndex(m_sheet->source().sheetIndex);
     }
@@ -282,10 +373,11 @@ void SheetWindow::chooseSheet(int index)
 void SheetWindow::showSheet()
 {
     m_model->setSheet(&*m_sheet);
-    fileLabel->setText(QDir::toNativeSeparators(m_path));
+    fileLabel->setText(QDir::toNativeSeparators(m_file->path()));
     {
         const QSignalBlocker blocker(sheetChoice);
         sheetChoice->clear();
+        // A hidden sheet is listed as "Klasa 5b 2023 (ukryty)" once the source tells which are.
         sheetChoice->addItems(m_sheet->source().sheetNames);
         sheetChoice->setCurrentIndex(m_sheet->source().sheetIndex);
     }
@@ -298,6 +390,7 @@ void SheetWindow::showSheet()
     table->show();
     table->resizeColumnsToContents();
     showSummary();
+    showTotals();
     showRefusals();
 }
 
@@ -334,6 +427,19 @@ void SheetWindow::showSummary()
     summaryTable->setFixedHeight(height);
     summaryLabel->show();
     summaryTable->show();
+}
+
+void SheetWindow::showTotals()
+{
+    const int incomplete = m_sheet->incompleteTotals();
+    totalsLabel->setText(incomplete == 0
+            ? QStringLiteral("Sumy („Razem”): wszystkie pełne.")
+            : QStringLiteral("Sumy („Razem”) niepełne: %1 z %2 (brak wyniku lub wynik "
+                             "odrzucony; oznaczone w tabeli, w zapisanym arkuszu opisane w "
+                             "kolumnie „Uwagi do sumy”).")
+                  .arg(incomplete)
+                  .arg(m_sheet->rowCount()));
+    totalsLabel->show();
 }
 
 void SheetWindow::showRefusals()

@@ -5,12 +5,16 @@
 //   file (dialog, drop, command line) -> bytes -> ClassSheet (read, scored) -> table of results
 //   and points with a total per pupil, refused cells marked -> summary per test -> list of the
 //   refusals; a workbook's other sheet picked from the list of its sheets.
-//   "Zapisz" -> the scored CSV, or the workbook with a sheet "Punkty" -> a new file beside it.
+//   "Zapisz" -> the file read again: changed since it was opened -> nothing written, an offer
+//   to open it again; the opened file itself chosen -> a question -> the scored CSV, or the
+//   workbook with a sheet "Punkty" -> written whole or not at all (a copy beside it by default).
 //
-// The window reads nothing itself beyond the file's bytes: ClassSheet does the rest.
+// The window reads and writes no file itself: SheetFile does, and ClassSheet scores.
 
 #include "ClassSheet.h"
+#include "SheetFile.h"
 
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -32,19 +36,23 @@ public:
     explicit SheetWindow(std::function<QChar()> decimalSeparator, QWidget* parent = nullptr);
     ~SheetWindow() override;
 
-    // Opens and scores the file's first sheet; on failure one error box says why, and the sheet
-    // shown before (if any) stays.
+    // Opens and scores the file's first sheet, or, when that one cannot be scored, the first
+    // after it that can (and says so); on failure one error box says why, and the sheet shown
+    // before (if any) stays.
     bool openFile(const QString& path);
 
     // The name "Zapisz" offers: beside the original, "-punkty" added to its name.
     QString suggestedSaveName() const;
     // Writes the scored sheet to the path, whole or not at all: for a CSV file what kamt-punkty
-    // writes, for a workbook the same workbook with the sheet "Punkty" added (or replaced). On
-    // failure one error box says why, and an earlier file of that name stays as it was.
+    // writes, for a workbook the same workbook with the sheet "Punkty" added (or replaced).
+    // Nothing is written when the opened file changed since it was read (a question offers to
+    // open it again), nor over the opened file itself unless the user agrees to a question
+    // saying what happens to it. On failure one error box says why, and an earlier file of
+    // that name stays as it was.
     bool saveTo(const QString& path);
 
     const ClassSheet* sheet() const { return m_sheet ? &*m_sheet : nullptr; }
-    const QString& filePath() const { return m_path; }
+    QString filePath() const { return m_file ? m_file->path() : QString(); }
 
     QPushButton* openButton;
     QPushButton* saveButton;
@@ -52,10 +60,14 @@ public:
     QLabel* fileLabel;
     QLabel* sheetLabel;
     QComboBox* sheetChoice;
+    // Why the sheet shown is not the file's first.
+    QLabel* noticeLabel;
     QLabel* hintLabel;
     QTableView* table;
     QLabel* summaryLabel;
     QTableWidget* summaryTable;
+    // How many totals leave a test out.
+    QLabel* totalsLabel;
     QLabel* refusalLabel;
     QListWidget* refusalList;
 
@@ -67,11 +79,19 @@ private:
     void createControls();
     void chooseFile();
     void chooseSaveFile();
+    bool confirmReplacing(const QString& path);
+    bool fileUnchanged();
+    bool confirmSavingOverOriginal();
     QByteArray savedBytes() const;
+    bool writeSaved(const QString& path);
+    void showSaved(const QString& path, const QString& sheetName);
+    void openAgain();
     void chooseSheet(int index);
-    bool showFile(const QString& path, const QByteArray& bytes, int sheetIndex);
+    void showOpened(SheetFile file, ClassSheet sheet, const QStringList& passedOver = {});
+    bool ask(QMessageBox::Icon icon, const QString& text, const QString& yes);
     void showSheet();
     void showSummary();
+    void showTotals();
     void showRefusals();
     void showRefusedCell(QListWidgetItem* item);
     void showError(const QString& message);
@@ -79,6 +99,5 @@ private:
     std::function<QChar()> m_decimalSeparator;
     SheetTableModel* m_model;
     std::optional<ClassSheet> m_sheet;
-    QString m_path;
-    QByteArray m_bytes;
+    std::optional<SheetFile> m_file;
 };

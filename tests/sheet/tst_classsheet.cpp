@@ -31,6 +31,28 @@ QList<QStringList> shown(const ClassSheet& sheet)
     return rows;
 }
 
+QByteArray unzipEntryData(const QByteArray& archive, const QString& name)
+{
+    for (const ZipEntry& entry : unzipEntries(archive)) {
+        if (entry.name == name)
+            return entry.data;
+    }
+    return {};
+}
+
+// LibreOffice's workbook with its notes as the first tab, before the class's sheet.
+QByteArray notesFirst()
+{
+    const QByteArray workbook = workbookFixture("libreoffice.xlsx");
+    const QString part = QStringLiteral("xl/workbook.xml");
+    QByteArray xml = unzipEntryData(workbook, part);
+    const QByteArray klasa = R"(<sheet name="Klasa 5b" sheetId="1" state="visible" r:id="rId2"/>)";
+    const QByteArray notes = R"(<sheet name="Notatki" sheetId="2" state="visible" r:id="rId3"/>)";
+    Q_ASSERT(xml.contains(klasa + notes));
+    xml.replace(klasa + notes, notes + klasa);
+    return withEntry(workbook, part, xml);
+}
+
 } // namespace
 
 class TestClassSheet : public QObject
@@ -140,34 +162,190 @@ private slots:
         QVERIFY(!empty.summary().value(0).mean);
     }
 
-    // The sheet saving adds: the name, the age, each result and its points, the total; numbers
-    // as numbers with a decimal point, exactly as stored.
+    // A total that leaves out a test of the sheet says which and why; the others say nothing.
+    void incompleteTotals_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("notes");
+        const QString lis
+            = QStringLiteral("niepełna: bez punktów za: Reakcja złożona (brak wyniku)");
+        QTest::newRow("every test scored, or an empty result")
+            << workbookFixture("libreoffice.ods") << QStringList { "", lis, "" };
+        QTest::newRow("a refused result, a row without age")
+            << workbookFixture("excel.xlsx")
+            << QStringList { "", lis,
+                   "niepełna: bez punktów za: Krzyżowy (wynik nie policzony), Podzielność uwagi "
+                   "(brak wyniku)",
+                   "niepełna: bez punktów za: Reakcja prosta (wynik nie policzony), Reakcja "
+                   "złożona (brak wyniku), Piórkowski (wynik nie policzony), Krzyżowy (brak "
+                   "wyniku), Podzielność uwagi (brak wyniku)" };
+        QTest::newRow("a row out of line")
+            << QByteArray("Wiek;Krzyżowy\r\n12;96;x\r\n13;90\r\n")
+            << QStringList { "niepełna: bez punktów za: Krzyżowy (wynik nie policzony)", "" };
+    }
+    void incompleteTotals()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, notes);
+        const ClassSheet sheet = ClassSheet::load(bytes);
+        QStringList seen;
+        int incomplete = 0;
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            seen << sheet.incompleteNote(row);
+            QCOMPARE(sheet.isTotalIncomplete(row), !notes.value(row).isEmpty());
+            incomplete += notes.value(row).isEmpty() ? 0 : 1;
+        }
+        QCOMPARE(seen, notes);
+        QCOMPARE(sheet.incompleteTotals(), incomplete);
+    }
+
+    // The sheet saving adds: the row number, every column before the results, the age, each
+    // result and its points, the total and its note; numbers as numbers with a decimal point,
+    // exactly as stored. Its rows are where the scored sheet has them.
     void pointsSheet()
     {
         const Cells cells = ClassSheet::load(workbookFixture("libreoffice.ods")).pointsSheet();
-        QCOMPARE(cells.size(), 4);
-        QCOMPARE(cells[0],
-            QList({ text("Nazwisko i imię"), text("Wiek"), text("Reakcja prosta"),
+        QCOMPARE(cells.size(), 5);
+        // Row 1 holds the sheet's title there.
+        QCOMPARE(cells[0], QList { WorkbookCell {} });
+        QCOMPARE(cells[1],
+            QList({ text("Wiersz"), text("Nazwisko i imię"), text("Wiek"), text("Reakcja prosta"),
                 text("Reakcja prosta pkt"), text("Reakcja złożona"), text("Reakcja złożona pkt"),
                 text("Piórkowski"), text("Piórkowski pkt"), text("Krzyżowy"), text("Krzyżowy pkt"),
-                text("Razem") }));
-        QCOMPARE(cells[1],
-            QList({ text("Nowak Anna"), number("12"), number("0.336"), number("0"), number("0.512"),
-                number("3"), number("96"), number("2"), number("45"), number("6"), number("11") }));
-        QCOMPARE(cells[2][4], WorkbookCell {});
-        QCOMPARE(cells[2][5], WorkbookCell {});
-        QCOMPARE(cells[3][1], text("13, 14 i 15 lat"));
+                text("Razem"), text("Uwagi do sumy") }));
+        QCOMPARE(cells[2],
+            QList({ number("3"), text("Nowak Anna"), number("12"), number("0.336"), number("0"),
+                number("0.512"), number("3"), number("96"), number("2"), number("45"), number("6"),
+                number("11"), WorkbookCell {} }));
+        QCOMPARE(cells[3][5], WorkbookCell {});
+        QCOMPARE(cells[3][6], WorkbookCell {});
+        QCOMPARE(cells[3].last(), text("niepełna: bez punktów za: Reakcja złożona (brak wyniku)"));
+        QCOMPARE(cells[4][0], number("5"));
+        QCOMPARE(cells[4][2], text("13, 14 i 15 lat"));
     }
 
-    // Without a column named for the pupils, the first other column with a header names them.
-    void pointsSheetNameColumn()
+    // Every pupil's row of the points sheet is the row of the scored sheet of that number, a
+    // blank row and a "sep=" line (no row of the sheet) included.
+    void pointsSheetRowsLineUp_data()
     {
-        const Cells cells = ClassSheet::load("Klasa;Wiek;Krzyżowy\r\n5b;12;96\r\n").pointsSheet();
-        QCOMPARE(cells[0][0], text("Klasa"));
-        const Cells named
-            = ClassSheet::load("Klasa;Wiek;Uczeń;Krzyżowy\r\n5b;12;Nowak;96\r\n").pointsSheet();
-        QCOMPARE(named[0][0], text("Uczeń"));
-        QCOMPARE(named[1][0], text("Nowak"));
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a workbook's blank row") << workbookFixture("excel.xlsx");
+        QTest::newRow("CSV with a blank line and a separator line")
+            << QByteArray("sep=;\r\nImię;Wiek;Krzyżowy\r\nNowak;12;96\r\n;;\r\n\r\nLis;14;90\r\n");
+        QTest::newRow("CSV with title rows")
+            << QByteArray("Klasa 5b\r\n\r\nImię;Wiek;Krzyżowy\r\nNowak;12;96\r\nLis;14;90\r\n");
+    }
+    void pointsSheetRowsLineUp()
+    {
+        QFETCH(QByteArray, bytes);
+        const ClassSheet sheet = ClassSheet::load(bytes);
+        const Cells cells = sheet.pointsSheet();
+        QCOMPARE(cells.size(), sheet.rowNumber(sheet.rowCount() - 1));
+        QList<int> pupils;
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            const QList<WorkbookCell>& cellsOfRow = cells[sheet.rowNumber(row) - 1];
+            QCOMPARE(cellsOfRow.first(), number(QString::number(sheet.rowNumber(row))));
+            QCOMPARE(cellsOfRow.value(1).value, sheet.cellText(row, 0, u'.'));
+            pupils << sheet.rowNumber(row) - 1;
+        }
+        for (int index = 0; index < cells.size(); ++index) {
+            if (pupils.contains(index) || cells[index].first() == text("Wiersz"))
+                continue;
+            QCOMPARE(cells[index], QList { WorkbookCell {} });
+        }
+    }
+
+    // Every column before the first result is kept, so that pupils of one first name, or a
+    // sheet without a column named for the pupils, stay told apart; the age comes along
+    // wherever it stands.
+    void pointsSheetColumns_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("first");
+        const QStringList points { "Krzyżowy", "Krzyżowy pkt", "Razem", "Uwagi do sumy" };
+        QTest::newRow("first name and surname")
+            << QByteArray("Imię;Nazwisko;Płeć;Wiek;Krzyżowy\r\nAnna;Nowak;K;12;96\r\n"
+                          "Anna;Lis;K;12;90\r\n")
+            << QStringList { "Wiersz", "Imię", "Nazwisko", "Płeć", "Wiek" } + points
+            << QStringList { "2", "Anna", "Nowak", "K", "12", "96", "5", "5", "" };
+        QTest::newRow("no column named for the pupils")
+            << QByteArray("Klasa;Wiek;Uczeń;Krzyżowy\r\n5b;12;Nowak;96\r\n")
+            << QStringList { "Wiersz", "Klasa", "Wiek", "Uczeń" } + points
+            << QStringList { "2", "5b", "12", "Nowak", "96", "5", "5", "" };
+        QTest::newRow("age after the results")
+            << QByteArray("Imię;Krzyżowy;Wiek\r\nNowak;96;12\r\n")
+            << QStringList { "Wiersz", "Imię", "Wiek" } + points
+            << QStringList { "2", "Nowak", "12", "96", "5", "5", "" };
+    }
+    void pointsSheetColumns()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, first);
+        const Cells cells = ClassSheet::load(bytes).pointsSheet();
+        auto values = [](const QList<WorkbookCell>& row) {
+            QStringList texts;
+            for (const WorkbookCell& cell : row)
+                texts << cell.value;
+            return texts;
+        };
+        QCOMPARE(values(cells[0]), header);
+        QCOMPARE(values(cells[1]), first);
+    }
+
+    // A workbook opens on its first sheet that can be scored, and says which it passed over.
+    void loadFirstScorable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("sheetIndex");
+        QTest::addColumn<QStringList>("passedOver");
+        QTest::newRow("the first sheet")
+            << workbookFixture("libreoffice.xlsx") << 0 << QStringList {};
+        QTest::newRow("notes before the class")
+            << notesFirst() << 1
+            << QStringList { "Arkusz „Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny "
+                             "\"Wiek\" z wiekiem w latach lub grupą wiekową." };
+    }
+    void loadFirstScorable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, sheetIndex);
+        QFETCH(QStringList, passedOver);
+        const OpenedSheet opened = ClassSheet::loadFirstScorable(bytes);
+        QCOMPARE(opened.sheet.source().sheetIndex, sheetIndex);
+        QCOMPARE(opened.sheet.source().sheetNames.value(sheetIndex), QStringLiteral("Klasa 5b"));
+        QCOMPARE(opened.passedOver, passedOver);
+    }
+
+    // No sheet that can be scored: one error that names every sheet and why; a file that is no
+    // workbook says only its own reason.
+    void loadFirstScorableFails_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no sheet of the workbook")
+            << withEntry(workbookFixture("libreoffice.xlsx"), "xl/worksheets/sheet1.xml",
+                   unzipEntryData(workbookFixture("libreoffice.xlsx"), "xl/worksheets/sheet2.xml"))
+            << "żadnego arkusza tego skoroszytu nie można policzyć. Arkusz „Klasa 5b”: w "
+               "pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
+               "grupą wiekową. Arkusz „Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny "
+               "\"Wiek\" z wiekiem w latach lub grupą wiekową.";
+        QTest::newRow("a CSV file")
+            << QByteArray("zakupy;chleb\r\n")
+            << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
+               "grupą wiekową";
+    }
+    void loadFirstScorableFails()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        try {
+            ClassSheet::loadFirstScorable(bytes);
+            QFAIL("no error");
+        } catch (const Error& error) {
+            QCOMPARE(error.message(), message);
+        }
     }
 
     void unreadable()

@@ -8,6 +8,8 @@
 
 #include "SheetScorer.h"
 
+#include <QAbstractButton>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -55,6 +57,59 @@ template <typename Action> QList<BoxSeen> boxesDuring(Action action)
     timer.start(10);
     action();
     return boxes;
+}
+
+// Answers every message box that opens while `action` runs with its button of that text (the
+// '&' of its shortcut left out), or closes it as Escape does when it has none; gives back what
+// the boxes said.
+template <typename Action> QList<BoxSeen> answering(const QString& button, Action action)
+{
+    QList<BoxSeen> boxes;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxes << BoxSeen { box->windowTitle(), box->text(), box->icon() };
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text().remove(u'&') == button) {
+                candidate->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+    timer.start(10);
+    action();
+    return boxes;
+}
+
+QByteArray fixtureBytes(const QString& name)
+{
+    QFile file(fixturePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The teacher's workbook as she saves it again in her spreadsheet after the window opened it:
+// other bytes, a later time.
+bool editInSpreadsheet(const QString& path, const QByteArray& bytes)
+{
+    const QDateTime opened = QFileInfo(path).lastModified();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+        && file.setFileTime(opened.addSecs(5), QFileDevice::FileModificationTime);
 }
 
 QString cell(const SheetWindow& window, int row, int column, int role = Qt::DisplayRole)
@@ -400,7 +455,8 @@ private slots:
         QCOMPARE(saved, dir.filePath(QStringLiteral("klasa 5b-punkty.") + suffix));
         QVERIFY(boxesDuring([&] { QVERIFY(m_window->saveTo(saved)); }).isEmpty());
         QCOMPARE(m_window->savedLabel->text(),
-            QStringLiteral("Zapisano: ") + QDir::toNativeSeparators(saved));
+            (csv ? QStringLiteral("Zapisano: ") : QStringLiteral("Zapisano arkusz „Punkty” w "))
+                + QDir::toNativeSeparators(saved));
 
         QFile originalAfter(path);
         QVERIFY(originalAfter.open(QIODevice::ReadOnly));
@@ -424,26 +480,39 @@ private slots:
                 readWorkbook(original, index).table.rows);
         const QList<QList<WorkbookCell>> points
             = readWorkbook(savedBytes, int(names.size())).table.rows;
-        // Each of its columns is one the window shows, cell for cell.
+        // Its header stands where the scored sheet's does, and each pupil on the row of the same
+        // number; each of its columns is one the window shows, cell for cell, but the row number
+        // and the note of an incomplete total, which the window shows as the row's header and the
+        // total's tooltip.
         const QAbstractItemModel* model = m_window->table->model();
-        QCOMPARE(points.size(), model->rowCount() + 1);
-        for (int column = 0; column < points[0].size(); ++column) {
+        const int headerRow = model->headerData(0, Qt::Vertical).toInt() - 2;
+        const QList<WorkbookCell>& names0 = points.value(headerRow);
+        QCOMPARE(names0.value(0).value, QStringLiteral("Wiersz"));
+        QCOMPARE(names0.value(1).value, QStringLiteral("Nazwisko i imię"));
+        QCOMPARE(names0.last().value, QStringLiteral("Uwagi do sumy"));
+        for (int column = 0; column < names0.size(); ++column) {
             int shownColumn = -1;
             for (int c = 0; c < model->columnCount(); ++c) {
-                if (header(*m_window, c) == points[0][column].value)
+                if (header(*m_window, c) == names0[column].value)
                     shownColumn = c;
             }
-            QVERIFY2(shownColumn >= 0, qPrintable(points[0][column].value));
+            const bool note = column == names0.size() - 1;
+            QVERIFY2(shownColumn >= 0 || column == 0 || note, qPrintable(names0[column].value));
             for (int row = 0; row < model->rowCount(); ++row) {
-                const WorkbookCell& saved = points[row + 1].value(column);
+                const int number = model->headerData(row, Qt::Vertical).toInt();
+                const WorkbookCell& saved = points.value(number - 1).value(column);
                 QString value = saved.value;
                 if (saved.isNumber())
                     value.replace(u'.', decimalSeparator());
-                QCOMPARE(value, cell(*m_window, row, shownColumn));
+                if (column == 0)
+                    QCOMPARE(value, QString::number(number));
+                else if (note)
+                    QCOMPARE(
+                        value, cell(*m_window, row, model->columnCount() - 1, Qt::ToolTipRole));
+                else
+                    QCOMPARE(value, cell(*m_window, row, shownColumn));
             }
         }
-        QCOMPARE(points[0].first().value, QStringLiteral("Nazwisko i imię"));
-        QCOMPARE(points[0].last().value, QStringLiteral("Razem"));
 
         // Saved again over that copy, the sheet is replaced, not added twice.
         QVERIFY(boxesDuring([&] { QVERIFY(m_window->saveTo(saved)); }).isEmpty());
@@ -501,6 +570,191 @@ private slots:
         QCOMPARE(folder.size(), 1);
         QVERIFY2(folder[0].text.endsWith(QStringLiteral("to folder, a nie plik.")),
             qPrintable(folder[0].text));
+    }
+
+    // "Zapisz" after the teacher changed the file in her spreadsheet writes nothing, neither
+    // a copy of the old content nor over her newer file; it says so and offers to open the file
+    // again, scored anew, and saving then holds her change.
+    void saveAfterTheFileChanged_data()
+    {
+        QTest::addColumn<bool>("overOriginal");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a copy, opened again") << false << "Otwórz ponownie";
+        QTest::newRow("a copy, not opened again") << false << "Anuluj";
+        QTest::newRow("the opened file, opened again") << true << "Otwórz ponownie";
+        QTest::newRow("the opened file, not opened again") << true << "Anuluj";
+    }
+    void saveAfterTheFileChanged()
+    {
+        QFETCH(bool, overOriginal);
+        QFETCH(QString, answer);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("klasa 5b.xlsx"));
+        QVERIFY(writeFile(path, fixtureBytes("libreoffice.xlsx")));
+        QVERIFY(m_window->openFile(path));
+        QCOMPARE(m_window->table->model()->rowCount(), 3);
+        const QByteArray edited = fixtureBytes("excel.xlsx");
+        QVERIFY(editInSpreadsheet(path, edited));
+
+        const QString target = overOriginal ? path : m_window->suggestedSaveName();
+        bool saved = true;
+        const QList<BoxSeen> boxes = answering(answer, [&] { saved = m_window->saveTo(target); });
+        QVERIFY(!saved);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Plik ") + QDir::toNativeSeparators(path)
+                     + QStringLiteral(" zmienił się, odkąd go otwarto")),
+            qPrintable(boxes[0].text));
+        QVERIFY(boxes[0].text.contains(QStringLiteral("nic nie zapisano")));
+        QCOMPARE(fileBytes(path), edited);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "klasa 5b.xlsx" });
+        QVERIFY(!m_window->savedLabel->text().startsWith(QStringLiteral("Zapisano")));
+        if (answer == u"Anuluj") {
+            QCOMPARE(m_window->table->model()->rowCount(), 3);
+            return;
+        }
+        // Opened again: the teacher's newer content is what the window shows and saves.
+        QCOMPARE(m_window->table->model()->rowCount(), 4);
+        QCOMPARE(m_window->savedLabel->text(),
+            QStringLiteral("Plik otwarto ponownie i policzono od nowa."));
+        const QString copy = m_window->suggestedSaveName();
+        QVERIFY(boxesDuring([&] { QVERIFY(m_window->saveTo(copy)); }).isEmpty());
+        QCOMPARE(readWorkbook(fileBytes(copy)).table.rows, readWorkbook(edited).table.rows);
+    }
+
+    // Saving over the opened file itself asks first, saying what will happen to it; only a
+    // "yes" writes.
+    void saveOverTheOpenedFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a workbook, yes") << "libreoffice.xlsx"
+                                         << "Zapisz w tym pliku"
+                                         << "Do skoroszytu ";
+        QTest::newRow("a workbook, no") << "libreoffice.xlsx"
+                                        << "Anuluj"
+                                        << "Do skoroszytu ";
+        QTest::newRow("a workbook, the box closed") << "libreoffice.xlsx"
+                                                    << ""
+                                                    << "Do skoroszytu ";
+        QTest::newRow("CSV, yes") << "CSV"
+                                  << "Zapisz w tym pliku"
+                                  << "zostanie zastąpiony";
+        QTest::newRow("CSV, no") << "CSV"
+                                 << "Anuluj"
+                                 << "zostanie zastąpiony";
+    }
+    void saveOverTheOpenedFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const bool csv = file == u"CSV";
+        const QString path
+            = dir.filePath(csv ? QStringLiteral("klasa 5b.csv") : QStringLiteral("klasa 5b.xlsx"));
+        const QByteArray original
+            = csv ? QByteArray("Imię;Wiek;Krzyżowy\r\nNowak;12;96\r\n") : fixtureBytes(file);
+        QVERIFY(writeFile(path, original));
+        QVERIFY(m_window->openFile(path));
+
+        bool saved = false;
+        const QList<BoxSeen> boxes = answering(answer, [&] { saved = m_window->saveTo(path); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].icon, QMessageBox::Question);
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("To otwarty plik. ")),
+            qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.contains(said), qPrintable(boxes[0].text));
+        // The way to keep it is named: the copy "Zapisz" suggests.
+        QVERIFY(boxes[0].text.contains(QFileInfo(m_window->suggestedSaveName()).fileName()));
+        QCOMPARE(saved, answer == u"Zapisz w tym pliku");
+        if (!saved) {
+            QCOMPARE(fileBytes(path), original);
+            return;
+        }
+        if (csv) {
+            QCOMPARE(fileBytes(path), scoreSheet(original).bytes);
+        } else {
+            QCOMPARE(readWorkbook(fileBytes(path)).sheetNames,
+                QStringList({ "Klasa 5b", "Notatki", "Punkty" }));
+            QCOMPARE(m_window->savedLabel->text(),
+                QStringLiteral("Zapisano arkusz „Punkty” w ") + QDir::toNativeSeparators(path));
+        }
+        // The window holds the file as now written: saving again finds it unchanged.
+        QCOMPARE(answering(QStringLiteral("Anuluj"), [&] { m_window->saveTo(path); }).size(), 1);
+        QVERIFY(boxesDuring([&] {
+            QVERIFY(m_window->saveTo(m_window->suggestedSaveName()));
+        }).isEmpty());
+    }
+
+    // A workbook whose first sheet cannot be scored opens on the first that can, saying which
+    // it passed over and why, and lists every sheet.
+    void opensOnTheFirstScorableSheet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("klasa.xlsx"));
+        const QByteArray workbook = fixtureBytes("libreoffice.xlsx");
+        QByteArray xml;
+        for (const ZipEntry& entry : unzipEntries(workbook)) {
+            if (entry.name == u"xl/workbook.xml")
+                xml = entry.data;
+        }
+        const QByteArray klasa
+            = R"(<sheet name="Klasa 5b" sheetId="1" state="visible" r:id="rId2"/>)";
+        const QByteArray notes
+            = R"(<sheet name="Notatki" sheetId="2" state="visible" r:id="rId3"/>)";
+        QVERIFY(xml.contains(klasa + notes));
+        xml.replace(klasa + notes, notes + klasa);
+        QVERIFY(writeFile(path, withEntry(workbook, QStringLiteral("xl/workbook.xml"), xml)));
+
+        QVERIFY(boxesDuring([&] { QVERIFY(m_window->openFile(path)); }).isEmpty());
+        QCOMPARE(m_window->table->model()->rowCount(), 3);
+        QCOMPARE(m_window->sheetChoice->count(), 2);
+        QCOMPARE(m_window->sheetChoice->currentIndex(), 1);
+        QVERIFY(!m_window->noticeLabel->isHidden());
+        QCOMPARE(m_window->noticeLabel->text(),
+            QStringLiteral("Otwarto arkusz „Klasa 5b”, pierwszy, który można policzyć. Arkusz "
+                           "„Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z "
+                           "wiekiem w latach lub grupą wiekową. Inny arkusz wybierz z listy "
+                           "„Arkusz”."));
+        // A file whose first sheet is scored says nothing of the kind.
+        QVERIFY(m_window->openFile(fixturePath("libreoffice.xlsx")));
+        QVERIFY(m_window->noticeLabel->isHidden());
+    }
+
+    // A total that leaves a test out is marked, not by colour alone: an icon, italics, and
+    // "niepełna: ..." as its tooltip and in its accessible text; the summary counts them.
+    void incompleteTotalsMarked()
+    {
+        QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
+        const QAbstractItemModel* model = m_window->table->model();
+        const int total = model->columnCount() - 1;
+        const QString note
+            = QStringLiteral("niepełna: bez punktów za: Reakcja złożona (brak wyniku)");
+        QCOMPARE(cell(*m_window, 1, total), QStringLiteral("9"));
+        QCOMPARE(cell(*m_window, 1, total, Qt::ToolTipRole), note);
+        QCOMPARE(cell(*m_window, 1, total, Qt::AccessibleDescriptionRole), note);
+        QCOMPARE(cell(*m_window, 1, total, Qt::AccessibleTextRole), QStringLiteral("9, ") + note);
+        QVERIFY(model->data(model->index(1, total), Qt::DecorationRole).isValid());
+        QVERIFY(model->data(model->index(1, total), Qt::FontRole).value<QFont>().italic());
+        // A complete total has none of the marks.
+        QCOMPARE(cell(*m_window, 0, total, Qt::ToolTipRole), QString());
+        QCOMPARE(cell(*m_window, 0, total, Qt::AccessibleTextRole), QStringLiteral("11"));
+        QVERIFY(!model->data(model->index(0, total), Qt::DecorationRole).isValid());
+        QVERIFY(!model->data(model->index(0, total), Qt::FontRole).value<QFont>().italic());
+        QVERIFY2(m_window->totalsLabel->text().startsWith(
+                     QStringLiteral("Sumy („Razem”) niepełne: 3 z 4 ")),
+            qPrintable(m_window->totalsLabel->text()));
+
+        QTemporaryDir dir;
+        QFile complete(dir.filePath("klasa.csv"));
+        QVERIFY(complete.open(QIODevice::WriteOnly));
+        complete.write("Imię;Wiek;Krzyżowy\r\nNowak;12;96\r\n");
+        complete.close();
+        QVERIFY(m_window->openFile(complete.fileName()));
+        QCOMPARE(m_window->totalsLabel->text(), QStringLiteral("Sumy („Razem”): wszystkie pełne."));
     }
 
 private:

@@ -21,8 +21,15 @@ POINTS_COLUMNS = {"Reakcja prosta pkt": ["0", "3", "1", ""],
                   "Reakcja złożona pkt": ["3", "", "5", ""],
                   "Piórkowski pkt": ["2", "0", "1", ""],
                   "Krzyżowy pkt": ["6", "6", "", ""],
-                  "Podzielność uwagi pkt": ["0", "0", "", ""],
-                  "Razem": ["11", "9", "7", ""]}
+                  "Podzielność uwagi pkt": ["0", "0", "", ""]}
+# A total that leaves a test out is read with its note.
+NOT_SCORED = "niepełna: bez punktów za: "
+TOTALS = ["11",
+          "9, " + NOT_SCORED + "Reakcja złożona (brak wyniku)",
+          "7, " + NOT_SCORED + "Krzyżowy (wynik nie policzony), Podzielność uwagi (brak wyniku)",
+          NOT_SCORED + "Reakcja prosta (wynik nie policzony), Reakcja złożona (brak wyniku), "
+          "Piórkowski (wynik nie policzony), Krzyżowy (brak wyniku), Podzielność uwagi (brak "
+          "wyniku)"]
 NAMES = ["Nowak Anna", "Lis Piotr", "Kowalska Ewa", "Wiśniewski Jan"]
 
 
@@ -63,6 +70,8 @@ def run(kit, lang, workbook):
         check(column in names, f"a column {column!r}", names)
         read = [row[names.index(column)] for row in shown]
         check(read == expected, f"{column!r}: {expected}", read)
+    totals = [row[names.index("Razem")] for row in shown]
+    check(totals == TOTALS, f"'Razem': {TOTALS}", totals)
     # The stored number, not as displayed, with the user's decimal separator.
     result = shown[0][names.index("Reakcja prosta")]
     check(result == f"0{decimal}336", f"Nowak's 'Reakcja prosta' 0{decimal}336", result)
