@@ -230,7 +230,8 @@ void SheetWindow::chooseSaveFile()
 QByteArray SheetWindow::savedBytes() const
 {
     if (m_sheet->isWorkbook())
-        return withSheet(m_bytes, PointsSheetName, m_sheet->pointsSheet());
+        return withSheet(
+            m_bytes, PointsSheetName, m_sheet->source().sheetIndex, m_sheet->pointsSheet());
     return m_sheet->scoredCsv();
 }
 

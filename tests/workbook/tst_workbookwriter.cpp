@@ -70,7 +70,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, changedParts);
         const QByteArray original = workbookFixture(file);
-        const QByteArray saved = withSheet(original, "Punkty", Points);
+        const QByteArray saved = withSheet(original, "Punkty", 0, Points);
 
         // The sheets that were there read as before; the new one holds the cells given.
         const QList<Workbook> before = allSheets(original);
@@ -104,7 +104,7 @@ private slots:
     // An .ods keeps its "mimetype" first and stored, as the format asks.
     void odsMimetypeStaysFirst()
     {
-        const QByteArray saved = withSheet(workbookFixture("libreoffice.ods"), "Punkty", Points);
+        const QByteArray saved = withSheet(workbookFixture("libreoffice.ods"), "Punkty", 0, Points);
         QCOMPARE(localHeaderOf(saved, "mimetype"), 0);
         QCOMPARE(saved.mid(8, 2), QByteArray("\0\0", 2)); // stored
         QCOMPARE(saved.mid(30, 8), QByteArray("mimetype"));
@@ -129,9 +129,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, firstName);
         const QByteArray original = workbookFixture(file);
-        const QByteArray once = withSheet(original, firstName, Points);
+        const QByteArray once = withSheet(original, firstName, 0, Points);
         const Cells fewer { { text("Razem") }, { number("7") } };
-        const QByteArray twice = withSheet(once, "Punkty", fewer);
+        const QByteArray twice = withSheet(once, "Punkty", 0, fewer);
         const Workbook read = readWorkbook(twice, 2);
         QCOMPARE(read.sheetNames, readWorkbook(original).sheetNames + QStringList { firstName });
         QCOMPARE(read.table.rows, fewer);
@@ -172,7 +172,7 @@ private slots:
         } catch (const Error& error) {
             before = error.message();
         }
-        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        const QByteArray saved = withSheet(bytes, "Punkty", 0, Points);
         QCOMPARE(readWorkbook(saved, 3).table.rows, Points);
         try {
             readWorkbook(saved, 2);
@@ -232,7 +232,7 @@ private slots:
 
         // A sheet "Punkty" saved while app.xml was not kept: now listed.
         const QByteArray stale
-            = withEntry(withSheet(excel, "Punkty", Points), "docProps/app.xml", app);
+            = withEntry(withSheet(excel, "Punkty", 0, Points), "docProps/app.xml", app);
         QTest::newRow("Excel .xlsx, \"Punkty\" not listed")
             << stale << "docProps/app.xml" << app << excelAfter;
 
@@ -273,7 +273,7 @@ private slots:
             << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
         // The cells of the sheet replaced are counted out, those written in.
         QTest::newRow("LibreOffice .ods, \"Punkty\" not counted")
-            << withEntry(withSheet(ods, "Punkty", Points), "meta.xml", meta) << "meta.xml" << meta
+            << withEntry(withSheet(ods, "Punkty", 0, Points), "meta.xml", meta) << "meta.xml" << meta
             << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"36\"");
         // A sheet of that name made in the spreadsheet: its repeated cells count once each.
         const QByteArray content = partsOf(ods).value("content.xml");
@@ -286,12 +286,13 @@ private slots:
         QVERIFY(content.contains("</office:spreadsheet>"));
         const QByteArray ownMeta
             = QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"42\"");
+        // It stays; the kit's sheet is added beside it as "Punkty (2)".
         QTest::newRow("LibreOffice .ods, its own \"Punkty\"")
             << withEntry(withEntry(ods, "content.xml",
                              QByteArray(content).replace("</office:spreadsheet>", ownSheet)),
                    "meta.xml", ownMeta)
             << "meta.xml" << ownMeta
-            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
+            << QByteArray(meta).replace(counts, "meta:table-count=\"4\" meta:cell-count=\"62\"");
         // A cell count past any workbook is left as it is; the table count is still made true.
         const QByteArray hugeMeta = QByteArray(meta).replace(
             counts, "meta:table-count=\"2\" meta:cell-count=\"9223372036854775807\"");
@@ -308,11 +309,11 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         QCOMPARE(partsOf(bytes).value(part), before);
-        const QByteArray once = withSheet(bytes, "Punkty", Points);
+        const QByteArray once = withSheet(bytes, "Punkty", 0, Points);
         QCOMPARE(partsOf(once).value(part), after);
         QCOMPARE(partsOf(once).contains(part), !after.isEmpty());
         // Saved again, the sheet is replaced: the part stays as it is.
-        const QByteArray twice = withSheet(once, "punkty", Points);
+        const QByteArray twice = withSheet(once, "punkty", 0, Points);
         QCOMPARE(partsOf(twice).value(part), after);
     }
 
@@ -325,7 +326,7 @@ private slots:
         QVERIFY(rels.contains("Target=\"xl/workbook.xml\""));
         const QByteArray bytes = withEntry(excel, "_rels/.rels",
             QByteArray(rels).replace("Target=\"xl/workbook.xml\"", "Target=\"XL/Workbook.xml\""));
-        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        const QByteArray saved = withSheet(bytes, "Punkty", 0, Points);
         QCOMPARE(readWorkbook(saved).sheetNames,
             readWorkbook(excel).sheetNames + QStringList { "Punkty" });
         QStringList names;
@@ -362,7 +363,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         try {
-            withSheet(bytes, "Punkty", Points);
+            withSheet(bytes, "Punkty", 0, Points);
             QFAIL("no error");
         } catch (const Error& error) {
             QCOMPARE(error.message(), message);
