@@ -89,6 +89,36 @@ def protected():
     return book
 
 
+def store_formula_values(path, part, values):
+    """Rewrites the .xlsx with the values of its formulas stored, as Excel stores them (openpyxl
+    leaves them empty), every other entry as it was."""
+    with zipfile.ZipFile(path) as xlsx:
+        entries = [(info, xlsx.read(info.filename)) for info in xlsx.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as xlsx:
+        for info, data in entries:
+            if info.filename == part:
+                for formula, value in values.items():
+                    empty = f"<f>{formula}</f><v></v>".encode()
+                    assert empty in data, formula
+                    data = data.replace(empty, f"<f>{formula}</f><v>{value}</v>".encode())
+            xlsx.writestr(info, data)
+
+
+def protect_structure(path):
+    """Rewrites the .ods with its spreadsheet's structure protected, every other entry as it was
+    ("mimetype" first and stored)."""
+    with zipfile.ZipFile(path) as ods:
+        entries = [(info, ods.read(info.filename)) for info in ods.infolist()]
+    with zipfile.ZipFile(path, "w") as ods:
+        for info, data in entries:
+            if info.filename == "content.xml":
+                data = data.replace(b"<office:spreadsheet>",
+                                    b'<office:spreadsheet table:structure-protected="true">', 1)
+            ods.writestr(info, data)
+
+
+FORMULA_VALUES = {"B2*2": 8, "B3*2": 6, "B4*2": 10}
+
 BOOKS = {
     "openpyxl.xlsx": plain,
     "openpyxl-punkty.xlsx": own_points,
@@ -105,6 +135,7 @@ AS_ODS = {
 for name, make in BOOKS.items():
     make().save(HERE / name)
     print(f"wrote {HERE / name}")
+store_formula_values(HERE / "openpyxl-punkty.xlsx", "xl/worksheets/sheet2.xml", FORMULA_VALUES)
 
 with tempfile.TemporaryDirectory() as temp:
     temp = pathlib.Path(temp)
@@ -114,19 +145,6 @@ with tempfile.TemporaryDirectory() as temp:
     for source, target in AS_ODS.items():
         shutil.copyfile(temp / pathlib.Path(source).with_suffix(".ods").name, HERE / target)
         print(f"wrote {HERE / target}")
-
-
-def protect_structure(path):
-    """Rewrites the .ods with its spreadsheet's structure protected, every other entry as it was
-    ("mimetype" first and stored)."""
-    with zipfile.ZipFile(path) as ods:
-        entries = [(info, ods.read(info.filename)) for info in ods.infolist()]
-    with zipfile.ZipFile(path, "w") as ods:
-        for info, data in entries:
-            if info.filename == "content.xml":
-                data = data.replace(b"<office:spreadsheet>",
-                                    b'<office:spreadsheet table:structure-protected="true">', 1)
-            ods.writestr(info, data)
 
 
 protect_structure(HERE / "libreoffice-chroniony.ods")
