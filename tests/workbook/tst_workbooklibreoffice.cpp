@@ -47,6 +47,7 @@ struct Copy
     QString file; // its name in the folder soffice reads
     QByteArray bytes;
     QString pointsSheet;
+    int scored = 0;
 };
 
 // The fixtures a teacher's workbook may look like, and the sheet scored in each.
@@ -169,8 +170,9 @@ private slots:
                   "(scripts/install-deps.sh test)");
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const QDir in(temp.filePath("in")), out(temp.filePath("out"));
-        QVERIFY(QDir().mkpath(in.path()) && QDir().mkpath(out.path()));
+        const QDir in(temp.filePath("in")), out(temp.filePath("out")), again(temp.filePath("xlsx"));
+        QVERIFY(
+            QDir().mkpath(in.path()) && QDir().mkpath(out.path()) && QDir().mkpath(again.path()));
 
         QList<Copy> copies;
         for (const auto& [fixture, scored] : Fixtures) {
@@ -181,40 +183,71 @@ private slots:
             const QByteArray again = withSheet(saved, "Punkty", scored, Points);
             const QFileInfo info(fixture);
             const QString base = info.completeBaseName() + u'-' + info.suffix();
-            copies << Copy { fixture, "saved", base + ".1." + info.suffix(), saved, plan.name };
-            copies << Copy { fixture, "saved again", base + ".2." + info.suffix(), again,
-                plan.name };
+            copies << Copy { fixture, "saved", base + ".1." + info.suffix(), saved, plan.name,
+                scored };
+            copies << Copy { fixture, "saved again", base + ".2." + info.suffix(), again, plan.name,
+                scored };
         }
-        QStringList arguments { "--headless", "--norestore",
-            "-env:UserInstallation=" + QUrl::fromLocalFile(temp.filePath("profile")).toString(),
-            "--convert-to", "ods", "--outdir", out.path() };
+        QStringList files;
         for (const Copy& copy : copies) {
             QFile file(in.filePath(copy.file));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(copy.bytes) == copy.bytes.size());
-            file.close();
-            arguments << file.fileName();
+            files << file.fileName();
         }
-        QProcess process;
-        process.setProcessEnvironment(officeEnvironment());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(office, arguments);
-        QVERIFY2(process.waitForFinished(240000), "soffice did not finish in four minutes");
+        const QString profile = temp.filePath("profile");
+        QString log = convert(office, profile, "ods", out.path(), files);
+        // LibreOffice's .ods saved again by it as .xlsx: the kit's mark must outlive both.
+        QStringList saved;
+        for (const Copy& copy : copies)
+            saved << out.filePath(QFileInfo(copy.file).completeBaseName() + ".ods");
+        log += convert(office, profile, "xlsx", again.path(), saved);
 
         bool allSame = true;
         for (const Copy& copy : copies) {
-            const QString converted
-                = out.filePath(QFileInfo(copy.file).completeBaseName() + ".ods");
-            const QString result = compared(copy, converted);
+            const QString base = QFileInfo(copy.file).completeBaseName();
+            const QString result
+                = compared(copy, out.filePath(base + ".ods"), again.filePath(base + ".xlsx"));
             allSame = allSame && result.endsWith("same");
             std::printf("%s\n", qPrintable(result));
         }
         std::fflush(stdout);
-        QVERIFY2(allSame, process.readAll().constData());
+        QVERIFY2(allSame, qPrintable(log));
     }
 
 private:
+    // What soffice said, converting the files into `folder` as `format`.
+    static QString convert(const QString& office, const QString& profile, const QString& format,
+        const QString& folder, const QStringList& files)
+    {
+        QProcess process;
+        process.setProcessEnvironment(officeEnvironment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(office,
+            QStringList { "--headless", "--norestore",
+                "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--convert-to",
+                format, "--outdir", folder }
+                + files);
+        if (!process.waitForFinished(240000))
+            return "soffice did not finish in four minutes\n";
+        return QString::fromLocal8Bit(process.readAll());
+    }
+
+    // Whether the kit finds its own sheet again in LibreOffice's copy.
+    static bool markKept(const Copy& copy, const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        try {
+            const SheetPlan plan = planSheet(file.readAll(), "Punkty", copy.scored);
+            return plan.replaces && plan.name == copy.pointsSheet;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+
     // One line for the fixture: sheets and cells compared, and the result.
-    static QString compared(const Copy& copy, const QString& converted)
+    static QString compared(const Copy& copy, const QString& converted, const QString& asXlsx)
     {
         const QString head = QStringLiteral("%1 (%2):").arg(copy.fixture, copy.label);
         QFile file(converted);
@@ -255,7 +288,11 @@ private:
                                    .arg(cells);
         if (!changed.isEmpty())
             return head + counts + ", changed: " + changed.join(", ") + ": FAILED";
-        return head + counts + ": same";
+        if (!markKept(copy, converted) || !markKept(copy, asXlsx))
+            return head + counts + ", same, but the kit's sheet is not found again in "
+                + (markKept(copy, converted) ? "the .xlsx" : "the .ods")
+                + " LibreOffice saved: FAILED";
+        return head + counts + ", the kit's sheet found again in .ods and .xlsx: same";
     }
 };
 
