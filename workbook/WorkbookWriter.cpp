@@ -26,14 +26,16 @@ Format formatOf(const ZipArchive& zip)
     throw Error(QStringLiteral("plik nie jest skoroszytem .ods ani .xlsx"));
 }
 
-// A part that a spreadsheet would refuse is never written: caught here, it is an error.
-void checkWritten(const ZipEditor& editor)
+// A part made malformed, which a spreadsheet would refuse, is never written: caught here, it is
+// an error. A part that was malformed already (one no reader of ours needs) stays as it was.
+void checkWritten(const ZipArchive& zip, const ZipEditor& editor)
 {
     for (const auto& [name, data] : editor.changed()) {
         QString error;
         if ((name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)
                 || name.endsWith(QStringLiteral(".rels"), Qt::CaseInsensitive))
-            && !isNamespaceWellFormed(data, &error))
+            && !isNamespaceWellFormed(data, &error)
+            && (!zip.contains(name) || isNamespaceWellFormed(zip.read(name))))
             throw Error(QStringLiteral("nie można zapisać skoroszytu: część „%1” nie byłaby "
                                        "poprawnym XML: %2")
                             .arg(name, error));
@@ -70,6 +72,6 @@ QByteArray withSheet(const QByteArray& workbook, const QString& sheetName, int s
     } else {
         putXlsxSheet(zip, editor, sheetName, scoredSheet, rows);
     }
-    checkWritten(editor);
+    checkWritten(zip, editor);
     return editor.write();
 }
