@@ -33,10 +33,20 @@ QString quoted(const QString& sheet)
     return u'\'' + QString(sheet).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-// Whether what follows the sheet's name is one cell or range of that sheet alone.
+// Whether what follows the sheet's name is one cell or range of that sheet alone ("!$A$1:$B$2").
 bool isCellsOfOneSheet(QStringView rest, QChar separator)
 {
-    return rest.startsWith(separator) && !rest.mid(1).contains(u'!') && !rest.mid(1).contains(u'\'');
+    return rest.startsWith(separator) && std::all_of(rest.begin() + 1, rest.end(), [](QChar c) {
+        return c == u'$' || c == u':' || c == u'.' || (c.isLetterOrNumber() && c.unicode() < 128);
+    });
+}
+
+// A sheet's name written without quotes: letters, digits and underscores only.
+bool isPlainName(QStringView name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_';
+    });
 }
 
 } // namespace
@@ -75,7 +85,7 @@ QString sheetOfXlsxReference(const QString& reference)
     auto [name, rest] = leadingSheet(text);
     if (name.isEmpty()) {
         const qsizetype bang = text.indexOf(u'!');
-        if (bang <= 0)
+        if (bang <= 0 || !isPlainName(text.left(bang)))
             return QString();
         name = text.left(bang).toString();
         rest = text.mid(bang);
@@ -91,7 +101,7 @@ QString sheetOfOdsReference(const QString& reference)
     auto [name, rest] = leadingSheet(text);
     if (name.isEmpty()) {
         const qsizetype dot = text.indexOf(u'.');
-        if (dot <= 0)
+        if (dot <= 0 || !isPlainName(text.left(dot)))
             return QString();
         name = text.left(dot).toString();
         rest = text.mid(dot);
@@ -102,11 +112,12 @@ QString sheetOfOdsReference(const QString& reference)
         QStringView second = rest.mid(colon + 1);
         if (second.startsWith(u'$'))
             second = second.mid(1);
-        if (second.contains(u'.') && !second.startsWith(name) && !second.startsWith(quoted(name)))
+        if (second.contains(u'.') && !second.startsWith(u'.') && !second.startsWith(name + u'.')
+            && !second.startsWith(quoted(name) + u'.'))
             return QString();
         rest = rest.left(colon);
     }
-    return rest.startsWith(u'.') ? name : QString();
+    return isCellsOfOneSheet(rest, u'.') ? name : QString();
 }
 
 QString xlsxReference(const QString& sheet)

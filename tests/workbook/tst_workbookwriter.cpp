@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "SheetNaming.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 #include "ZipFixture.h"
@@ -614,6 +615,62 @@ private slots:
         QVERIFY(!parts.contains("xl/worksheets/_rels/sheet2.xml.rels"));
         QVERIFY(!parts.contains("xl/printerSettings/printerSettings1.bin"));
         QCOMPARE(readWorkbook(saved, 1).table.rows, Points);
+    }
+
+    // The sheet a mark refers to, as each format writes a reference; a reference to more than
+    // one sheet, or to none, marks nothing.
+    void readsTheMarksReference_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow(".xlsx, quoted") << "xlsx"
+                                       << "'Punkty (2)'!$A$1"
+                                       << "Punkty (2)";
+        QTest::newRow(".xlsx, as LibreOffice writes it") << "xlsx"
+                                                         << "Punkty!$A$1"
+                                                         << "Punkty";
+        QTest::newRow(".xlsx, a quote in the name") << "xlsx"
+                                                    << "'Klasa ''A'''!$A$1:$B$2"
+                                                    << "Klasa 'A'";
+        QTest::newRow(".xlsx, two sheets") << "xlsx"
+                                           << "Punkty!$A$1,Klasa!$A$1"
+                                           << "";
+        QTest::newRow(".xlsx, no sheet") << "xlsx"
+                                         << "$A$1"
+                                         << "";
+        QTest::newRow(".xlsx, a formula") << "xlsx"
+                                          << "SUM(Punkty!$A$1)"
+                                          << "";
+        QTest::newRow(".ods, quoted") << "ods"
+                                      << "$'Punkty (2)'.$A$1"
+                                      << "Punkty (2)";
+        QTest::newRow(".ods, as LibreOffice writes it") << "ods"
+                                                        << "$Punkty.$A$1"
+                                                        << "Punkty";
+        QTest::newRow(".ods, a range") << "ods"
+                                       << "$Punkty.$A$1:.$B$2"
+                                       << "Punkty";
+        QTest::newRow(".ods, a range over two sheets") << "ods"
+                                                       << "$Punkty.$A$1:$Klasa.$B$2"
+                                                       << "";
+        QTest::newRow(".ods, no sheet") << "ods"
+                                        << "$A$1"
+                                        << "";
+    }
+    void readsTheMarksReference()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, reference);
+        QFETCH(QString, sheet);
+        const QString read
+            = format == "xlsx" ? sheetOfXlsxReference(reference) : sheetOfOdsReference(reference);
+        QCOMPARE(read, sheet);
+        // What the kit writes reads back as its sheet.
+        const QString written = format == "xlsx"
+            ? sheetOfXlsxReference(xlsxReference("Klasa 'A' (2)"))
+            : sheetOfOdsReference(odsReference("Klasa 'A' (2)"));
+        QCOMPARE(written, QString("Klasa 'A' (2)"));
     }
 
     void refusesWhatIsNoWorkbook_data()
