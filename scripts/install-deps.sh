@@ -32,6 +32,8 @@ test=(
     lintian appstream desktop-file-utils
     # the tests on the next Debian release, in a root of its own (test-debian-root.sh)
     debootstrap
+    # a real spreadsheet program opens every copy the workbook writer's tests save
+    libreoffice-calc-nogui
 )
 fuzz=(
     clang libclang-rt-dev

@@ -238,12 +238,39 @@ bool SheetWindow::saveTo(const QString& path)
 {
     if (!m_sheet || !fileUnchanged())
         return false;
-    if (m_file->isSameFile(path) && !confirmSavingOverOriginal())
+    std::optional<SheetPlan> plan;
+    if (m_sheet->isWorkbook()) {
+        try {
+            plan = planSheet(m_file->bytes(), PointsSheetName, m_sheet->source().sheetIndex);
+        } catch (const Error& error) {
+            showError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                          .arg(QDir::toNativeSeparators(path), error.message()));
+            return false;
+        }
+        if (!confirmPlan(*plan))
+            return false;
+    }
+    if (m_file->isSameFile(path) && !confirmSavingOverOriginal(plan))
         return false;
-    // Here the writer's plan of the sheet is asked for once it gives one: a workbook with a
-    // protected structure is asked about, a signature that will no longer hold is said, and
-    // showSaved gets the name the sheet is written under.
-    return writeSaved(path);
+    return writeSaved(path, plan ? plan->name : QString());
+}
+
+// A workbook whose owner protected its structure or signed it gets a sheet only when asked.
+bool SheetWindow::confirmPlan(const SheetPlan& plan)
+{
+    QStringList reasons;
+    if (plan.structureProtected)
+        reasons << QStringLiteral("Struktura skoroszytu jest chroniona: jego autor nie chce, by "
+                                  "dodawano w nim arkusze.");
+    if (plan.signatureDropped)
+        reasons << QStringLiteral("Skoroszyt jest podpisany cyfrowo. Po dodaniu arkusza podpis "
+                                  "przestanie być ważny, więc zapisany plik będzie bez podpisu.");
+    if (reasons.isEmpty())
+        return true;
+    return ask(QMessageBox::Warning,
+        QStringLiteral("%1\n\nDodać mimo to arkusz „%2” z punktami?")
+            .arg(reasons.join(QStringLiteral("\n\n")), plan.name),
+        QStringLiteral("&Dodaj arkusz"));
 }
 
 // The file is read again: points of its earlier content are never written, whatever the target.
@@ -268,17 +295,23 @@ bool SheetWindow::fileUnchanged()
     return false;
 }
 
-bool SheetWindow::confirmSavingOverOriginal()
+bool SheetWindow::confirmSavingOverOriginal(const std::optional<SheetPlan>& plan)
 {
     const QString name = QDir::toNativeSeparators(m_file->path());
-    const QString what = m_sheet->isWorkbook()
-        ? QStringLiteral("Do skoroszytu %1 zostanie dodany arkusz „%2” z punktami (arkusz „%2” "
-                         "zapisany w nim wcześniej zostanie zastąpiony); pozostałe arkusze "
-                         "zostaną bez zmian.")
-              .arg(name, PointsSheetName)
-        : QStringLiteral("Plik %1 zostanie zastąpiony tabelą z punktami: po każdej kolumnie "
-                         "wyników zostanie dopisana kolumna punktów.")
-              .arg(name);
+    QString what;
+    if (!plan)
+        what = QStringLiteral("Plik %1 zostanie zastąpiony tabelą z punktami: po każdej kolumnie "
+                              "wyników zostanie dopisana kolumna punktów.")
+                   .arg(name);
+    else if (plan->replaces)
+        what = QStringLiteral("W skoroszycie %1 arkusz „%2” z punktami, zapisany w nim wcześniej "
+                              "przez ten program, zostanie zastąpiony nowym; pozostałe arkusze "
+                              "zostaną bez zmian.")
+                   .arg(name, plan->name);
+    else
+        what = QStringLiteral("Do skoroszytu %1 zostanie dodany arkusz „%2” z punktami; pozostałe "
+                              "arkusze zostaną bez zmian.")
+                   .arg(name, plan->name);
     return ask(QMessageBox::Question,
         QStringLiteral("To otwarty plik. %1 Jego obecnej wersji nie da się potem przywrócić; "
                        "aby ją zachować, zapisz kopię obok (proponowana nazwa: %2).\n\n"
@@ -290,11 +323,13 @@ bool SheetWindow::confirmSavingOverOriginal()
 QByteArray SheetWindow::savedBytes() const
 {
     if (m_sheet->isWorkbook())
-        return withSheet(m_file->bytes(), PointsSheetName, m_sheet->pointsSheet());
+        return withSheet(
+            m_file->bytes(), PointsSheetName, m_sheet->source().sheetIndex, m_sheet->pointsSheet());
     return m_sheet->scoredCsv();
 }
 
-bool SheetWindow::writeSaved(const QString& path)
+// sheetName: the name the points sheet is written under in a workbook.
+bool SheetWindow::writeSaved(const QString& path, const QString& sheetName)
 {
     const bool overOriginal = m_file->isSameFile(path);
     try {
@@ -307,7 +342,7 @@ bool SheetWindow::writeSaved(const QString& path)
     // The opened file is now the one written: read again, a later save finds it unchanged.
     if (overOriginal)
         openAgain();
-    showSaved(path, PointsSheetName);
+    showSaved(path, sheetName);
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "ClassSheet.h"
 #include "SheetFile.h"
+#include "WorkbookWriter.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -44,7 +45,9 @@ public:
     // The name "Zapisz" offers: beside the original, "-punkty" added to its name.
     QString suggestedSaveName() const;
     // Writes the scored sheet to the path, whole or not at all: for a CSV file what kamt-punkty
-    // writes, for a workbook the same workbook with the sheet "Punkty" added (or replaced).
+    // writes, for a workbook the same workbook with the sheet "Punkty" added (the kit's own
+    // earlier one replaced; beside a sheet of that name that is not the kit's, "Punkty (2)"; a
+    // workbook with a protected structure or a signature only after a question).
     // Nothing is written when the opened file changed since it was read (a question offers to
     // open it again), nor over the opened file itself unless the user agrees to a question
     // saying what happens to it. On failure one error box says why, and an earlier file of
@@ -81,9 +84,10 @@ private:
     void chooseSaveFile();
     bool confirmReplacing(const QString& path);
     bool fileUnchanged();
-    bool confirmSavingOverOriginal();
+    bool confirmPlan(const SheetPlan& plan);
+    bool confirmSavingOverOriginal(const std::optional<SheetPlan>& plan);
     QByteArray savedBytes() const;
-    bool writeSaved(const QString& path);
+    bool writeSaved(const QString& path, const QString& sheetName);
     void showSaved(const QString& path, const QString& sheetName);
     void openAgain();
     void chooseSheet(int index);

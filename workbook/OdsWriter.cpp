@@ -1,7 +1,11 @@
 #include "OdsWriter.h"
 
 #include "Error.h"
+#include "SheetNaming.h"
 #include "WorkbookLimits.h"
+#include "XmlEdit.h"
+#include "ZipArchive.h"
+#include "ZipEditor.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -11,6 +15,12 @@ namespace {
 const QString OfficeNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString TableNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString TextNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString StyleNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString ManifestNamespace
+    = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+// Every signature of a signed .ods: of the document, and of its macros.
+const QStringList SignatureParts { QStringLiteral("META-INF/documentsignatures.xml"),
+    QStringLiteral("META-INF/macrosignatures.xml") };
 
 [[noreturn]] void notASpreadsheet(const QString& why)
 {
@@ -57,17 +67,6 @@ QString paragraphs(const QString& value, const QString& text)
     return xml;
 }
 
-// Where the new sheet goes in the text of content.xml, and the prefixes the file uses.
-struct Place
-{
-    qsizetype from = -1; // the sheet replaced: [from, to); else from == to, where it goes
-    qsizetype to = -1;
-    QString office, table, text;
-    QString name; // of the sheet replaced: it keeps its own spelling
-    int sheets = 0; // in the spreadsheet as it was
-    qint64 replacedCells = 0; // that hold something, in the sheet replaced
-};
-
 // A repetition, within the spreadsheet's grid.
 qint64 repeatsOf(const QXmlStreamReader& xml, const QString& attribute, qint64 limit)
 {
@@ -85,79 +84,191 @@ QString prefixOf(const QXmlStreamNamespaceDeclarations& declarations, const QStr
     return QString();
 }
 
-Place placeIn(const QString& content, const QString& sheetName)
+// One sheet of the spreadsheet as the text of content.xml holds it.
+struct OdsSheet
+{
+    QString name;
+    qsizetype from = -1; // [from, to) of its <table:table>
+    qsizetype to = -1;
+    QString style;
+    bool valuesOnly = true; // nothing but cells with values: no formula, comment, drawing
+    qint64 cells = 0; // that hold something, as a spreadsheet counts them
+};
+
+// The spreadsheet in the text of content.xml, and the prefixes the file uses.
+struct Spreadsheet
+{
+    QString office, table, text;
+    QList<OdsSheet> sheets;
+    QStringList hiddenStyles; // table styles that hide their sheet
+    QStringList names; // of the named ranges and expressions
+    QStringList marked; // sheets the kit's marks refer to
+    QStringList databaseSheets; // sheets a database range (a table) lies on
+    ElementSpan namedExpressions; // the spreadsheet's list of names, if it has one
+    bool structureProtected = false;
+    qsizetype end = -1; // of the last sheet
+};
+
+// What a sheet the kit wrote holds, and what a spreadsheet adds to every sheet it saves (an
+// empty list of forms).
+bool isValuesOnly(const QXmlStreamReader& xml)
+{
+    static const QStringList table { QStringLiteral("table-column"),
+        QStringLiteral("table-columns"), QStringLiteral("table-header-columns"),
+        QStringLiteral("table-column-group"), QStringLiteral("table-row"),
+        QStringLiteral("table-rows"), QStringLiteral("table-header-rows"),
+        QStringLiteral("table-row-group"), QStringLiteral("table-cell"),
+        QStringLiteral("covered-table-cell") };
+    static const QStringList text { QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("tab"),
+        QStringLiteral("line-break"), QStringLiteral("span") };
+    const QString name = xml.name().toString();
+    if (xml.namespaceUri() == TableNamespace)
+        return table.contains(name)
+            && !xml.attributes().hasAttribute(TableNamespace, QStringLiteral("formula"));
+    if (xml.namespaceUri() == TextNamespace)
+        return text.contains(name);
+    return xml.namespaceUri() == OfficeNamespace && name == u"forms";
+}
+
+Spreadsheet spreadsheetIn(const QString& content)
 {
     QXmlStreamReader xml(content);
-    Place place;
+    Spreadsheet spreadsheet;
     int depth = 0;
     int spreadsheetDepth = -1;
-    qsizetype sheetStart = -1;
-    bool replacing = false;
-    qint64 rowRepeats = 1, cells = 0;
+    int sheetDepth = -1;
+    int formsDepth = -1;
+    QString style; // the table style being read
+    qint64 rowRepeats = 1;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        // The offset is exact at the end of a tag read; no '<' stands inside a tag.
         const qsizetype tokenEnd = qsizetype(xml.characterOffset());
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (depth == 1) {
-                place.office = prefixOf(xml.namespaceDeclarations(), OfficeNamespace);
-                place.table = prefixOf(xml.namespaceDeclarations(), TableNamespace);
-                place.text = prefixOf(xml.namespaceDeclarations(), TextNamespace);
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth == sheetDepth) {
+                spreadsheet.sheets.last().to = tokenEnd;
+                spreadsheet.end = tokenEnd;
+                sheetDepth = -1;
             }
-            if (xml.namespaceUri() == OfficeNamespace && xml.name() == u"spreadsheet")
-                spreadsheetDepth = depth;
-            if (spreadsheetDepth > 0 && depth == spreadsheetDepth + 1
-                && xml.namespaceUri() == TableNamespace && xml.name() == u"table") {
-                // The offset is exact at the end of a tag read; no '<' stands inside a tag.
-                sheetStart = content.lastIndexOf(u'<', tokenEnd - 1);
-                ++place.sheets;
-                const QStringView name
-                    = xml.attributes().value(TableNamespace, QStringLiteral("name"));
-                replacing = name.compare(sheetName, Qt::CaseInsensitive) == 0;
-                if (replacing)
-                    place.name = name.toString();
-                cells = 0;
-            }
-            // The cells of the sheet replaced that hold a value, as a spreadsheet counts them.
-            if (replacing && xml.namespaceUri() == TableNamespace) {
-                if (xml.name() == u"table-row")
-                    rowRepeats = repeatsOf(
-                        xml, QStringLiteral("number-rows-repeated"), WorkbookLimits::Rows);
-                else if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell")
-                    && xml.attributes().hasAttribute(OfficeNamespace, QStringLiteral("value-type")))
-                    cells += rowRepeats
-                        * repeatsOf(xml, QStringLiteral("number-columns-repeated"),
-                            WorkbookLimits::Columns);
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (spreadsheetDepth > 0 && depth == spreadsheetDepth + 1
-                && xml.namespaceUri() == TableNamespace && xml.name() == u"table") {
-                if (replacing) {
-                    place.from = sheetStart;
-                    place.to = tokenEnd;
-                    place.replacedCells = cells;
-                    replacing = false;
-                } else if (place.from < 0 || place.from == place.to) {
-                    place.from = place.to = tokenEnd;
-                }
-            }
+            if (depth == formsDepth)
+                formsDepth = -1;
+            if (depth == spreadsheetDepth + 1 && xml.name() == u"named-expressions"
+                && xml.namespaceUri() == TableNamespace)
+                spreadsheet.namedExpressions.to = tokenEnd;
             if (depth == spreadsheetDepth)
                 spreadsheetDepth = -2; // seen whole
             --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (depth == 1) {
+            spreadsheet.office = prefixOf(xml.namespaceDeclarations(), OfficeNamespace);
+            spreadsheet.table = prefixOf(xml.namespaceDeclarations(), TableNamespace);
+            spreadsheet.text = prefixOf(xml.namespaceDeclarations(), TextNamespace);
+        }
+        if (xml.name() == u"style"
+            && attributes.value(StyleNamespace, QStringLiteral("family")) == u"table")
+            style = attributes.value(StyleNamespace, QStringLiteral("name")).toString();
+        else if (xml.name() == u"table-properties"
+            && attributes.value(TableNamespace, QStringLiteral("display")) == u"false")
+            spreadsheet.hiddenStyles << style;
+        if (xml.namespaceUri() == OfficeNamespace && xml.name() == u"spreadsheet") {
+            spreadsheetDepth = depth;
+            spreadsheet.structureProtected
+                = attributes.value(TableNamespace, QStringLiteral("structure-protected"))
+                == u"true";
+            continue;
+        }
+        if (spreadsheetDepth <= 0)
+            continue;
+        if (sheetDepth > 0) {
+            OdsSheet& sheet = spreadsheet.sheets.last();
+            // An empty list of forms is what a save adds; a form in it is the teacher's.
+            if (formsDepth > 0 || !isValuesOnly(xml))
+                sheet.valuesOnly = false;
+            if (xml.namespaceUri() == OfficeNamespace && xml.name() == u"forms")
+                formsDepth = depth;
+            if (xml.name() == u"table-row")
+                rowRepeats
+                    = repeatsOf(xml, QStringLiteral("number-rows-repeated"), WorkbookLimits::Rows);
+            else if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell")
+                && attributes.hasAttribute(OfficeNamespace, QStringLiteral("value-type")))
+                sheet.cells += rowRepeats
+                    * repeatsOf(
+                        xml, QStringLiteral("number-columns-repeated"), WorkbookLimits::Columns);
+            continue;
+        }
+        if (xml.namespaceUri() != TableNamespace)
+            continue;
+        if (depth == spreadsheetDepth + 1 && xml.name() == u"table") {
+            OdsSheet sheet;
+            sheet.from = content.lastIndexOf(u'<', tokenEnd - 1);
+            sheet.name = attributes.value(TableNamespace, QStringLiteral("name")).toString();
+            sheet.style = attributes.value(TableNamespace, QStringLiteral("style-name")).toString();
+            spreadsheet.sheets << sheet;
+            sheetDepth = depth;
+            rowRepeats = 1;
+        } else if (depth == spreadsheetDepth + 1 && xml.name() == u"named-expressions") {
+            spreadsheet.namedExpressions.from = content.lastIndexOf(u'<', tokenEnd - 1);
+            spreadsheet.namedExpressions.empty
+                = QStringView(content).left(tokenEnd).endsWith(u"/>");
+        } else if (xml.name() == u"named-range" || xml.name() == u"named-expression") {
+            const QString name
+                = attributes.value(TableNamespace, QStringLiteral("name")).toString();
+            spreadsheet.names << name;
+            if (isMarkName(name) && xml.name() == u"named-range")
+                spreadsheet.marked << sheetOfOdsReference(
+                    attributes.value(TableNamespace, QStringLiteral("cell-range-address"))
+                        .toString());
+        } else if (xml.name() == u"database-range") {
+            spreadsheet.databaseSheets << sheetOfOdsReference(
+                attributes.value(TableNamespace, QStringLiteral("target-range-address"))
+                    .toString());
         }
     }
     if (xml.hasError())
         notASpreadsheet(
             QStringLiteral("content.xml nie jest poprawnym XML (%1)").arg(xml.errorString()));
-    if (spreadsheetDepth != -2 || place.from < 0)
+    if (spreadsheetDepth != -2 || spreadsheet.sheets.isEmpty())
         notASpreadsheet(QStringLiteral("content.xml nie ma arkuszy"));
-    if (place.office.isEmpty() || place.table.isEmpty() || place.text.isEmpty())
+    if (spreadsheet.office.isEmpty() || spreadsheet.table.isEmpty() || spreadsheet.text.isEmpty())
         notASpreadsheet(QStringLiteral("content.xml nie deklaruje przestrzeni nazw arkusza"));
-    return place;
+    return spreadsheet;
+}
+
+bool isReplaceable(const Spreadsheet& spreadsheet, int index, int scoredSheet)
+{
+    const OdsSheet& sheet = spreadsheet.sheets[index];
+    return index != scoredSheet && sheet.valuesOnly
+        && spreadsheet.marked.contains(sheet.name, Qt::CaseInsensitive)
+        && !spreadsheet.databaseSheets.contains(sheet.name, Qt::CaseInsensitive)
+        && !spreadsheet.hiddenStyles.contains(sheet.style);
+}
+
+SheetPlace placeIn(const Spreadsheet& spreadsheet, const QString& sheetName, int scoredSheet)
+{
+    QList<ExistingSheet> existing;
+    for (int index = 0; index < spreadsheet.sheets.size(); ++index)
+        existing << ExistingSheet { spreadsheet.sheets[index].name,
+            isReplaceable(spreadsheet, index, scoredSheet) };
+    return placeFor(sheetName, existing);
+}
+
+// The kit's mark for the sheet: a named range of its first cell, in the spreadsheet's list of
+// names, which follows its sheets.
+QString markXml(const Spreadsheet& spreadsheet, const QString& sheet)
+{
+    const QString reference = escaped(odsReference(sheet));
+    return QStringLiteral("<%1named-range %1name=\"%2\" %1base-cell-address=\"%3\" "
+                          "%1cell-range-address=\"%3\"/>")
+        .arg(spreadsheet.table + u':', freeMarkName(spreadsheet.names), reference);
 }
 
 QString sheetXml(
-    const Place& place, const QString& sheetName, const QList<QList<WorkbookCell>>& rows)
+    const Spreadsheet& place, const QString& sheetName, const QList<QList<WorkbookCell>>& rows)
 {
     const QString office = place.office + u':';
     const QString table = place.table + u':';
@@ -189,17 +300,97 @@ QString sheetXml(
 
 } // namespace
 
-OdsContent odsContentWithSheet(
-    const QByteArray& content, const QString& sheetName, const QList<QList<WorkbookCell>>& rows)
+SheetPlan planOdsSheet(
+    const ZipArchive& zip, const ZipEditor&, const QString& sheetName, int scoredSheet)
+{
+    const Spreadsheet spreadsheet
+        = spreadsheetIn(QString::fromUtf8(zip.read(QStringLiteral("content.xml"))));
+    const SheetPlace place = placeIn(spreadsheet, sheetName, scoredSheet);
+    SheetPlan plan;
+    plan.name = place.name;
+    plan.replaces = place.replaced >= 0;
+    plan.structureProtected = spreadsheet.structureProtected;
+    plan.signatureDropped = std::any_of(SignatureParts.begin(), SignatureParts.end(),
+        [&](const QString& part) { return zip.contains(part); });
+    return plan;
+}
+
+OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetName, int scoredSheet,
+    const QList<QList<WorkbookCell>>& rows)
 {
     // Decoded and encoded again, the text outside the new sheet is the same bytes.
     const QString text = QString::fromUtf8(content);
-    const Place place = placeIn(text, sheetName);
-    const QString name = place.name.isEmpty() ? sheetName : place.name;
+    const Spreadsheet spreadsheet = spreadsheetIn(text);
+    const SheetPlace place = placeIn(spreadsheet, sheetName, scoredSheet);
     qint64 written = 0;
     for (const QList<WorkbookCell>& row : rows)
         written += std::count_if(
             row.begin(), row.end(), [](const WorkbookCell& cell) { return !cell.isEmpty(); });
-    return { (text.left(place.from) + sheetXml(place, name, rows) + text.mid(place.to)).toUtf8(),
-        place.name.isEmpty() ? place.sheets + 1 : place.sheets, written - place.replacedCells };
+    const QString sheet = sheetXml(spreadsheet, place.name, rows);
+    const int sheetCount = int(spreadsheet.sheets.size());
+    if (place.replaced >= 0) {
+        const OdsSheet& old = spreadsheet.sheets[place.replaced];
+        return { (text.left(old.from) + sheet + text.mid(old.to)).toUtf8(), sheetCount,
+            written - old.cells };
+    }
+    // The list of names comes after the sheets: the mark goes in there, or in a list of its own
+    // right after the new sheet.
+    const QString mark = markXml(spreadsheet, place.name);
+    const QString list = QStringLiteral("<%1named-expressions>%2</%1named-expressions>")
+                             .arg(spreadsheet.table + u':', mark);
+    const ElementSpan names = spreadsheet.namedExpressions;
+    // Made from the back, so that each edit's place is still where it was found.
+    struct Edit
+    {
+        qsizetype from, to;
+        QString text;
+    };
+    QList<Edit> edits { { spreadsheet.end, spreadsheet.end, sheet } };
+    if (names.from < 0) {
+        edits.first().text += list;
+    } else if (names.empty) {
+        edits << Edit { names.from, text.indexOf(u'>', names.from) + 1, list };
+    } else {
+        const qsizetype close = text.lastIndexOf(u"</", names.to - 1);
+        edits << Edit { close, close, mark };
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.from > b.from || (a.from == b.from && a.to > b.to);
+    });
+    QString edited = text;
+    for (const Edit& edit : edits)
+        edited.replace(edit.from, edit.to - edit.from, edit.text);
+    return { edited.toUtf8(), sheetCount + 1, written };
+}
+
+void dropOdsSignatures(const ZipArchive& zip, ZipEditor& editor)
+{
+    bool dropped = false;
+    for (const QString& part : SignatureParts) {
+        if (zip.contains(part)) {
+            editor.remove(part);
+            dropped = true;
+        }
+    }
+    const QString manifestPart = QStringLiteral("META-INF/manifest.xml");
+    if (!dropped || !zip.contains(manifestPart))
+        return;
+    const QString manifest = QString::fromUtf8(zip.read(manifestPart));
+    bool ok = false;
+    const QList<ElementSpan> entries = elementSpans(
+        manifest,
+        [](const QXmlStreamReader& xml) {
+            return xml.name() == u"file-entry"
+                && SignatureParts.contains(
+                    xml.attributes()
+                        .value(ManifestNamespace, QStringLiteral("full-path"))
+                        .toString(),
+                    Qt::CaseInsensitive);
+        },
+        &ok);
+    if (!ok)
+        throw Error(QStringLiteral("nie można zapisać skoroszytu .ods: META-INF/manifest.xml "
+                                   "nie jest poprawnym XML"));
+    if (!entries.isEmpty())
+        editor.put(manifestPart, withoutSpans(manifest, entries).toUtf8());
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "WorkbookCell.h"
+#include "WorkbookWriter.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+class ZipArchive;
+class ZipEditor;
 
 struct OdsContent
 {
@@ -13,7 +17,17 @@ struct OdsContent
     qint64 cellsAdded = 0; // that hold something: those written less those of the sheet replaced
 };
 
-// The content.xml of an .ods with the sheet added after its last sheet, or put in place of the
-// sheet of that name. Raises Error for a content.xml without a spreadsheet.
-OdsContent odsContentWithSheet(
-    const QByteArray& content, const QString& sheetName, const QList<QList<WorkbookCell>>& rows);
+// What adding the kit's sheet to an .ods will do. Raises Error for a content.xml without a
+// spreadsheet.
+SheetPlan planOdsSheet(
+    const ZipArchive& zip, const ZipEditor& editor, const QString& sheetName, int scoredSheet);
+
+// The content.xml of an .ods with the sheet added after its last sheet, with the kit's mark, or
+// put in place of the kit's own sheet, as planOdsSheet says. Raises Error for a content.xml
+// without a spreadsheet.
+OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetName, int scoredSheet,
+    const QList<QList<WorkbookCell>>& rows);
+
+// The signatures of a signed .ods, which no longer hold once it is changed, left out with their
+// entries in the manifest.
+void dropOdsSignatures(const ZipArchive& zip, ZipEditor& editor);

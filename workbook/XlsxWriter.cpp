@@ -3,6 +3,8 @@
 #include "CellAddress.h"
 #include "DocumentProperties.h"
 #include "Error.h"
+#include "SheetNaming.h"
+#include "XmlEdit.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
 
@@ -78,24 +80,6 @@ QString relationshipsPartOf(const QString& part)
     return folder + QStringLiteral("_rels/") + part.mid(folder.size()) + QStringLiteral(".rels");
 }
 
-// Where the end tag of the first element of that local name begins; -1 if none. The reader's
-// offset is exact only at the end of a tag it has read (an empty element's end, which has no
-// tag, may come after the reader looked ahead): the end tag is found back from its own end.
-qsizetype endTagStart(const QString& text, QStringView element)
-{
-    QXmlStreamReader xml(text);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::EndElement || xml.name() != element)
-            continue;
-        const qsizetype end = qsizetype(xml.characterOffset());
-        const qsizetype start = text.lastIndexOf(u"</", end - 1);
-        const QString tag = QStringLiteral("</") + xml.qualifiedName().toString();
-        // <sheets/> has no end tag to put anything before.
-        return start >= 0 && QStringView(text).mid(start).startsWith(tag) ? start : -1;
-    }
-    return -1;
-}
-
 struct Relationship
 {
     QString id;
@@ -120,65 +104,6 @@ QList<Relationship> relationshipsIn(const QString& text, const QString& folder)
         cannotAdd(
             QStringLiteral("część relacji nie jest poprawnym XML (%1)").arg(xml.errorString()));
     return relationships;
-}
-
-struct WorkbookSheets
-{
-    QString prefix; // of the main namespace, with its colon
-    QString relationshipPrefix; // likewise
-    QList<int> ids;
-    QString relationshipOf(const QString& name) const;
-    QList<std::pair<QString, QString>> named; // name, relationship id
-    // Every relationship id the workbook names, also one its relationships lack (a damaged
-    // sheet's): a new relationship of that id would give that sheet the new cells.
-    QStringList referenced;
-};
-
-QString WorkbookSheets::relationshipOf(const QString& name) const
-{
-    for (const auto& [sheet, relationship] : named) {
-        if (sheet.compare(name, Qt::CaseInsensitive) == 0)
-            return relationship;
-    }
-    return QString();
-}
-
-WorkbookSheets sheetsIn(const QString& text)
-{
-    WorkbookSheets sheets;
-    QXmlStreamReader xml(text);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        for (const QXmlStreamNamespaceDeclaration& declaration : xml.namespaceDeclarations()) {
-            if (RelationshipNamespaces.contains(declaration.namespaceUri().toString())
-                && sheets.relationshipPrefix.isEmpty())
-                sheets.relationshipPrefix = declaration.prefix().toString() + u':';
-        }
-        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
-                sheets.referenced << attribute.value().toString();
-        }
-        if (xml.name() == u"sheets") {
-            const QStringView qualified = xml.qualifiedName();
-            sheets.prefix = qualified.left(qualified.size() - 6).toString();
-        } else if (xml.name() == u"sheet") {
-            QString relationship;
-            for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-                if (attribute.name() == u"id"
-                    && RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
-                    relationship = attribute.value().toString();
-            }
-            sheets.named << std::pair(xml.attributes().value("name"_L1).toString(), relationship);
-            sheets.ids << xml.attributes().value("sheetId"_L1).toInt();
-        }
-    }
-    if (xml.hasError())
-        cannotAdd(
-            QStringLiteral("xl/workbook.xml nie jest poprawnym XML (%1)").arg(xml.errorString()));
-    if (sheets.relationshipPrefix.isEmpty())
-        cannotAdd(QStringLiteral("skoroszyt nie deklaruje przestrzeni nazw relacji"));
-    return sheets;
 }
 
 QByteArray worksheetXml(const QList<QList<WorkbookCell>>& rows)
@@ -222,16 +147,121 @@ template <typename Taken> QString freeName(const QString& base, const QString& s
     }
 }
 
+struct Sheet
+{
+    QString name;
+    int sheetId = 0;
+    QString relationship;
+    bool hidden = false;
+};
+
+struct DefinedName
+{
+    QString name;
+    QString reference;
+};
+
+struct WorkbookSheets
+{
+    QString prefix; // of the main namespace at <sheets>, with its colon
+    // Of the relationships namespace where it is in scope at <sheets>, with its colon; empty
+    // where <sheets> has none in scope (openpyxl declares it on each <sheet>).
+    QString relationshipPrefix;
+    QString relationshipNamespace = RelationshipNamespaces.first();
+    QList<Sheet> sheets;
+    QList<DefinedName> definedNames;
+    bool structureProtected = false;
+    // Every relationship id the workbook names, also one its relationships lack (a damaged
+    // sheet's): a new relationship of that id would give that sheet the new cells.
+    QStringList referenced;
+};
+
+using Scope = QList<QXmlStreamNamespaceDeclarations>;
+
+// The prefix bound to a relationships namespace in that scope, the innermost binding winning.
+QString relationshipPrefixIn(const Scope& scope)
+{
+    QStringList bound;
+    for (auto level = scope.rbegin(); level != scope.rend(); ++level) {
+        for (const QXmlStreamNamespaceDeclaration& declaration : *level) {
+            const QString prefix = declaration.prefix().toString();
+            if (bound.contains(prefix))
+                continue;
+            bound << prefix;
+            if (!prefix.isEmpty()
+                && RelationshipNamespaces.contains(declaration.namespaceUri().toString()))
+                return prefix + u':';
+        }
+    }
+    return QString();
+}
+
+bool isTrue(QStringView value)
+{
+    return value == u"1" || value == u"true";
+}
+
+WorkbookSheets sheetsIn(const QString& text)
+{
+    WorkbookSheets sheets;
+    QXmlStreamReader xml(text);
+    Scope scope;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            scope.removeLast();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        scope << xml.namespaceDeclarations();
+        for (const QXmlStreamNamespaceDeclaration& declaration : xml.namespaceDeclarations()) {
+            if (RelationshipNamespaces.contains(declaration.namespaceUri().toString()))
+                sheets.relationshipNamespace = declaration.namespaceUri().toString();
+        }
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
+                sheets.referenced << attribute.value().toString();
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"sheets") {
+            const QStringView qualified = xml.qualifiedName();
+            sheets.prefix = qualified.left(qualified.size() - 6).toString();
+            sheets.relationshipPrefix = relationshipPrefixIn(scope);
+        } else if (xml.name() == u"sheet") {
+            Sheet sheet;
+            for (const QXmlStreamAttribute& attribute : attributes) {
+                if (attribute.name() == u"id"
+                    && RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
+                    sheet.relationship = attribute.value().toString();
+            }
+            sheet.name = attributes.value("name"_L1).toString();
+            sheet.sheetId = attributes.value("sheetId"_L1).toInt();
+            const QStringView state = attributes.value("state"_L1);
+            sheet.hidden = state == u"hidden" || state == u"veryHidden";
+            sheets.sheets << sheet;
+        } else if (xml.name() == u"definedName") {
+            const QString name = attributes.value("name"_L1).toString();
+            sheets.definedNames << DefinedName { name, xml.readElementText() };
+            scope.removeLast(); // its end was read with its text
+        } else if (xml.name() == u"workbookProtection") {
+            sheets.structureProtected = isTrue(attributes.value("lockStructure"_L1));
+        }
+    }
+    if (xml.hasError())
+        cannotAdd(
+            QStringLiteral("xl/workbook.xml nie jest poprawnym XML (%1)").arg(xml.errorString()));
+    return sheets;
+}
+
 // The names of the workbook's worksheets in the order of its tabs: every sheet but those whose
 // relationship says they are of another kind (a chart sheet, a dialog).
 QStringList worksheetNames(const WorkbookSheets& sheets, const QList<Relationship>& relationships)
 {
     QStringList names;
-    for (const auto& sheet : sheets.named) {
+    for (const Sheet& sheet : sheets.sheets) {
         const auto relationship = std::find_if(relationships.begin(), relationships.end(),
-            [&](const Relationship& each) { return each.id == sheet.second; });
+            [&](const Relationship& each) { return each.id == sheet.relationship; });
         if (relationship == relationships.end() || relationship->type.endsWith(u"/worksheet"))
-            names << sheet.first;
+            names << sheet.name;
     }
     return names;
 }
@@ -248,13 +278,33 @@ void listWorksheets(const ZipArchive& zip, ZipEditor& editor, const QString& par
         editor.put(part, listing);
 }
 
-} // namespace
-
-void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheetName,
-    const QList<QList<WorkbookCell>>& rows)
+bool isSignaturePart(const QString& name)
 {
-    const QByteArray worksheet = worksheetXml(rows);
-    QString workbookPart, propertiesPart;
+    return name.startsWith(QStringLiteral("_xmlsignatures/"), Qt::CaseInsensitive);
+}
+
+// The package as the writer needs it: the workbook's part, its relationships and sheets.
+struct Package
+{
+    const ZipArchive& zip;
+    QStringList parts; // every part's name
+    QString workbookPart, propertiesPart, relationshipsPart;
+    QString workbookText, relationshipsText;
+    QList<Relationship> relationships;
+    WorkbookSheets sheets;
+
+    Package(const ZipArchive& zip, const ZipEditor& editor);
+    const Relationship* relationshipOf(const Sheet& sheet) const;
+    bool contains(const QString& part) const;
+    bool isReplaceable(int index, int scoredSheet) const;
+    bool holdsOnlyValues(const QString& worksheet) const;
+    bool isSigned() const;
+};
+
+Package::Package(const ZipArchive& zip, const ZipEditor& editor)
+    : zip(zip)
+    , parts(editor.names())
+{
     for (const Relationship& relationship :
         relationshipsIn(QString::fromUtf8(zip.read(QStringLiteral("_rels/.rels"))), QString())) {
         if (relationship.type.endsWith(u"/officeDocument"))
@@ -264,65 +314,367 @@ void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheet
     }
     if (workbookPart.isEmpty())
         cannotAdd(QStringLiteral("pakiet nie wskazuje części skoroszytu"));
-    const QString relationshipsPart = relationshipsPartOf(workbookPart);
-    const QString workbookText = QString::fromUtf8(zip.read(workbookPart));
-    const QString relationshipsText = QString::fromUtf8(zip.read(relationshipsPart));
-    const QList<Relationship> relationships
-        = relationshipsIn(relationshipsText, folderOf(workbookPart));
-    const WorkbookSheets sheets = sheetsIn(workbookText);
+    relationshipsPart = relationshipsPartOf(workbookPart);
+    workbookText = QString::fromUtf8(zip.read(workbookPart));
+    relationshipsText = QString::fromUtf8(zip.read(relationshipsPart));
+    relationships = relationshipsIn(relationshipsText, folderOf(workbookPart));
+    sheets = sheetsIn(workbookText);
+}
 
-    // A sheet of that name is there already: its worksheet gets the new cells.
-    const QStringList worksheets = worksheetNames(sheets, relationships);
-    if (const QString id = sheets.relationshipOf(sheetName); !id.isEmpty()) {
-        for (const Relationship& relationship : relationships) {
-            if (relationship.id == id) {
-                editor.put(relationship.target, worksheet);
-                listWorksheets(zip, editor, propertiesPart, worksheets, worksheets);
-                return;
-            }
-        }
-        cannotAdd(QStringLiteral("arkusz „%1” nie ma swojej części").arg(sheetName));
+const Relationship* Package::relationshipOf(const Sheet& sheet) const
+{
+    for (const Relationship& relationship : relationships) {
+        if (relationship.id == sheet.relationship)
+            return &relationship;
     }
+    return nullptr;
+}
 
-    const QString folder = folderOf(workbookPart);
+bool Package::contains(const QString& part) const
+{
+    return parts.contains(part, Qt::CaseInsensitive);
+}
+
+// A worksheet as the kit writes it: cells and nothing else, and no relationship but to the
+// printer's settings a spreadsheet may add on a save. A formula, a table, a comment, a drawing
+// is the teacher's work.
+bool Package::holdsOnlyValues(const QString& worksheet) const
+{
+    QXmlStreamReader xml(zip.read(worksheet));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && (xml.name() == u"f" || xml.name() == u"tableParts" || xml.name() == u"drawing"
+                || xml.name() == u"legacyDrawing" || xml.name() == u"oleObjects"
+                || xml.name() == u"controls"))
+            return false;
+    }
+    if (xml.hasError())
+        return false;
+    const QString own = relationshipsPartOf(worksheet);
+    if (!contains(own))
+        return true;
+    const QList<Relationship> links
+        = relationshipsIn(QString::fromUtf8(zip.read(own)), folderOf(worksheet));
+    return std::all_of(links.begin(), links.end(),
+        [](const Relationship& link) { return link.type.endsWith(u"/printerSettings"); });
+}
+
+bool Package::isReplaceable(int index, int scoredSheet) const
+{
+    const Sheet& sheet = sheets.sheets[index];
+    if (index == scoredSheet || sheet.hidden)
+        return false;
+    const bool marked = std::any_of(
+        sheets.definedNames.begin(), sheets.definedNames.end(), [&](const DefinedName& name) {
+            return isMarkName(name.name)
+                && sheetOfXlsxReference(name.reference).compare(sheet.name, Qt::CaseInsensitive)
+                == 0;
+        });
+    const Relationship* relationship = relationshipOf(sheet);
+    return marked && relationship && relationship->type.endsWith(u"/worksheet")
+        && contains(relationship->target) && holdsOnlyValues(relationship->target);
+}
+
+bool Package::isSigned() const
+{
+    return std::any_of(parts.begin(), parts.end(), isSignaturePart);
+}
+
+SheetPlace placeIn(const Package& package, const QString& sheetName, int scoredSheet)
+{
+    QList<ExistingSheet> existing;
+    for (int index = 0; index < package.sheets.sheets.size(); ++index)
+        existing << ExistingSheet { package.sheets.sheets[index].name,
+            package.isReplaceable(index, scoredSheet) };
+    return placeFor(sheetName, existing);
+}
+
+// The text with the elements of that local name that `drop` accepts removed.
+QString withoutElements(const QString& text, QStringView localName,
+    const std::function<bool(const QXmlStreamReader&)>& drop, const QString& part)
+{
+    bool ok = false;
+    const QList<ElementSpan> spans = elementSpans(
+        text, [&](const QXmlStreamReader& xml) { return xml.name() == localName && drop(xml); },
+        &ok);
+    if (!ok)
+        cannotAdd(QStringLiteral("%1 nie jest poprawnym XML").arg(part));
+    return withoutSpans(text, spans);
+}
+
+void putText(ZipEditor& editor, const QString& part, const QString& before, const QString& after)
+{
+    if (after != before)
+        editor.put(part, after.toUtf8());
+}
+
+// Every part the package's relationships point at, but those of `except`.
+QStringList targetsOutside(const Package& package, const QString& except)
+{
+    QStringList targets;
+    for (const QString& part : package.parts) {
+        if (!part.endsWith(QStringLiteral(".rels"), Qt::CaseInsensitive)
+            || part.compare(except, Qt::CaseInsensitive) == 0)
+            continue;
+        const qsizetype folderEnd = part.lastIndexOf(QStringLiteral("_rels/"));
+        for (const Relationship& link : relationshipsIn(QString::fromUtf8(package.zip.read(part)),
+                 part.left(std::max<qsizetype>(folderEnd, 0))))
+            targets << link.target;
+    }
+    return targets;
+}
+
+// Calculation chain entries of a sheet: each names its sheet by sheetId, or, without one, is
+// of the sheet of the entry before it.
+QString calcChainWithout(const QString& text, int sheetId, const QString& part)
+{
+    int current = 0;
+    return withoutElements(
+        text, u"c",
+        [&](const QXmlStreamReader& xml) {
+            bool number = false;
+            const int id = xml.attributes().value("i"_L1).toInt(&number);
+            if (number)
+                current = id;
+            return current == sheetId;
+        },
+        part);
+}
+
+// The workbook with the kit's mark for the sheet of that name: a hidden workbook-level name
+// that refers to its first cell. <definedNames> follows <sheets> and what may stand between
+// (function groups, external references).
+QString withMark(const QString& workbook, const WorkbookSheets& sheets, const QString& sheet)
+{
+    QStringList taken;
+    for (const DefinedName& name : sheets.definedNames)
+        taken << name.name;
+    const QString p = sheets.prefix;
+    const QString name
+        = QStringLiteral("<%1definedName name=\"%2\" hidden=\"1\">%3</%1definedName>")
+              .arg(p, freeMarkName(taken), escaped(xlsxReference(sheet)));
+    bool ok = false;
+    const auto spansOf = [&](std::initializer_list<QStringView> names) {
+        return elementSpans(
+            workbook,
+            [&](const QXmlStreamReader& xml) {
+                return std::find(names.begin(), names.end(), xml.name()) != names.end();
+            },
+            &ok);
+    };
+    const QList<ElementSpan> list = spansOf({ u"definedNames" });
+    if (!list.isEmpty() && list.first().empty)
+        return workbook.left(list.first().from)
+            + QStringLiteral("<%1definedNames>%2</%1definedNames>").arg(p, name)
+            + workbook.mid(list.first().to);
+    if (!list.isEmpty())
+        return insertedAt(workbook, u"definedNames", name, QStringLiteral("xl/workbook.xml"));
+    const QList<ElementSpan> before
+        = spansOf({ u"sheets", u"functionGroups", u"externalReferences" });
+    if (before.isEmpty())
+        cannotAdd(QStringLiteral("w xl/workbook.xml nie ma elementu sheets"));
+    const qsizetype at = before.last().to;
+    return workbook.left(at) + QStringLiteral("<%1definedNames>%2</%1definedNames>").arg(p, name)
+        + workbook.mid(at);
+}
+
+class XlsxEdit
+{
+public:
+    XlsxEdit(const Package& package, ZipEditor& editor)
+        : m_package(package)
+        , m_editor(editor)
+        , m_types(QString::fromUtf8(package.zip.read(TypesPart)))
+        , m_typesBefore(m_types)
+        , m_relationships(package.relationshipsText)
+    { }
+
+    void replace(const Sheet& sheet, const QByteArray& worksheet);
+    void add(const QString& name, const QByteArray& worksheet);
+    void dropSignatures();
+    void finish();
+
+private:
+    void removePart(const QString& part);
+    void dropCalcChainOf(int sheetId);
+
+    static inline const QString TypesPart = QStringLiteral("[Content_Types].xml");
+    const Package& m_package;
+    ZipEditor& m_editor;
+    QString m_types, m_typesBefore;
+    QString m_relationships;
+};
+
+void XlsxEdit::removePart(const QString& part)
+{
+    m_editor.remove(part);
+    m_types = withoutElements(
+        m_types, u"Override",
+        [&](const QXmlStreamReader& xml) {
+            return xml.attributes()
+                       .value("PartName"_L1)
+                       .compare(QString(u'/' + part), Qt::CaseInsensitive)
+                == 0;
+        },
+        TypesPart);
+}
+
+void XlsxEdit::dropCalcChainOf(int sheetId)
+{
+    for (const Relationship& relationship : m_package.relationships) {
+        if (!relationship.type.endsWith(u"/calcChain") || !m_package.contains(relationship.target))
+            continue;
+        const QString before = QString::fromUtf8(m_package.zip.read(relationship.target));
+        const QString after = calcChainWithout(before, sheetId, relationship.target);
+        bool ok = false;
+        // A chain with no entry left is no valid part: it goes, with what points at it.
+        if (elementSpans(
+                after, [](const QXmlStreamReader& xml) { return xml.name() == u"c"; }, &ok)
+                .isEmpty()) {
+            removePart(relationship.target);
+            m_relationships = withoutElements(
+                m_relationships, u"Relationship",
+                [&](const QXmlStreamReader& xml) {
+                    return xml.attributes().value("Id"_L1) == relationship.id;
+                },
+                m_package.relationshipsPart);
+        } else {
+            putText(m_editor, relationship.target, before, after);
+        }
+    }
+}
+
+void XlsxEdit::replace(const Sheet& sheet, const QByteArray& worksheet)
+{
+    const QString target = m_package.relationshipOf(sheet)->target;
+    m_editor.put(target, worksheet);
+    // Its own relationships (a printer's settings a save added) go with its old cells, and
+    // their parts where nothing else points at them.
+    const QString own = relationshipsPartOf(target);
+    if (m_package.contains(own)) {
+        const QStringList elsewhere = targetsOutside(m_package, own);
+        for (const Relationship& link :
+            relationshipsIn(QString::fromUtf8(m_package.zip.read(own)), folderOf(target))) {
+            if (m_package.contains(link.target)
+                && !elsewhere.contains(link.target, Qt::CaseInsensitive))
+                removePart(link.target);
+        }
+        m_editor.remove(own);
+    }
+    dropCalcChainOf(sheet.sheetId);
+    const QStringList worksheets = worksheetNames(m_package.sheets, m_package.relationships);
+    listWorksheets(m_package.zip, m_editor, m_package.propertiesPart, worksheets, worksheets);
+}
+
+void XlsxEdit::add(const QString& name, const QByteArray& worksheet)
+{
+    const Package& package = m_package;
+    const WorkbookSheets& sheets = package.sheets;
+    const QString folder = folderOf(package.workbookPart);
     // Neither a part nor an id that anything points at already, even where that is missing.
     const QString target = freeName(
-        QStringLiteral("worksheets/sheet"), QStringLiteral(".xml"), [&](const QString& name) {
-            return zip.contains(folder + name)
-                || std::any_of(relationships.begin(), relationships.end(),
+        QStringLiteral("worksheets/sheet"), QStringLiteral(".xml"), [&](const QString& each) {
+            return package.contains(folder + each)
+                || std::any_of(package.relationships.begin(), package.relationships.end(),
                     [&](const Relationship& relationship) {
-                        return relationship.target.compare(folder + name, Qt::CaseInsensitive) == 0;
+                        return relationship.target.compare(folder + each, Qt::CaseInsensitive) == 0;
                     });
         });
-    const QString id = freeName(QStringLiteral("rId"), QString(), [&](const QString& name) {
-        return sheets.referenced.contains(name)
-            || std::any_of(relationships.begin(), relationships.end(),
-                [&](const Relationship& relationship) { return relationship.id == name; });
+    const QString id = freeName(QStringLiteral("rId"), QString(), [&](const QString& each) {
+        return sheets.referenced.contains(each)
+            || std::any_of(package.relationships.begin(), package.relationships.end(),
+                [&](const Relationship& relationship) { return relationship.id == each; });
     });
-    const int sheetId
-        = sheets.ids.isEmpty() ? 1 : *std::max_element(sheets.ids.begin(), sheets.ids.end()) + 1;
+    int sheetId = 1;
+    for (const Sheet& sheet : sheets.sheets)
+        sheetId = std::max(sheetId, sheet.sheetId + 1);
 
-    editor.put(folder + target, worksheet);
-    editor.put(workbookPart,
-        insertedAt(workbookText, u"sheets",
-            QStringLiteral("<%1sheet name=\"%2\" sheetId=\"%3\" %4id=\"%5\"/>")
-                .arg(sheets.prefix, escaped(sheetName))
-                .arg(sheetId)
-                .arg(sheets.relationshipPrefix, id),
-            workbookPart)
-            .toUtf8());
-    editor.put(relationshipsPart,
-        insertedAt(relationshipsText, u"Relationships",
-            QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"%3\"/>")
-                .arg(id, WorksheetType, target),
-            relationshipsPart)
-            .toUtf8());
-    listWorksheets(zip, editor, propertiesPart, worksheets, worksheets + QStringList { sheetName });
-    const QString typesPart = QStringLiteral("[Content_Types].xml");
-    editor.put(typesPart,
-        insertedAt(QString::fromUtf8(zip.read(typesPart)), u"Types",
-            QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>")
-                .arg(folder + target, WorksheetContentType),
-            typesPart)
-            .toUtf8());
+    m_editor.put(folder + target, worksheet);
+    // The relationships' prefix where <sheets> has one in scope, else declared on the element.
+    const QString relationshipPrefix
+        = sheets.relationshipPrefix.isEmpty() ? QStringLiteral("r:") : sheets.relationshipPrefix;
+    const QString declaration = sheets.relationshipPrefix.isEmpty()
+        ? QStringLiteral(" xmlns:r=\"%1\"").arg(sheets.relationshipNamespace)
+        : QString();
+    QString workbook = insertedAt(package.workbookText, u"sheets",
+        QStringLiteral("<%1sheet%2 name=\"%3\" sheetId=\"%4\" %5id=\"%6\"/>")
+            .arg(sheets.prefix, declaration, escaped(name))
+            .arg(sheetId)
+            .arg(relationshipPrefix, id),
+        package.workbookPart);
+    workbook = withMark(workbook, sheets, name);
+    m_editor.put(package.workbookPart, workbook.toUtf8());
+    m_relationships = insertedAt(m_relationships, u"Relationships",
+        QStringLiteral("<%1Relationship Id=\"%2\" Type=\"%3\" Target=\"%4\"/>")
+            .arg(prefixOfElement(m_relationships, u"Relationships"), id, WorksheetType, target),
+        package.relationshipsPart);
+    const QStringList worksheets = worksheetNames(sheets, package.relationships);
+    listWorksheets(package.zip, m_editor, package.propertiesPart, worksheets,
+        worksheets + QStringList { name });
+    m_types = insertedAt(m_types, u"Types",
+        QStringLiteral("<%1Override PartName=\"/%2\" ContentType=\"%3\"/>")
+            .arg(prefixOfElement(m_types, u"Types"), folder + target, WorksheetContentType),
+        TypesPart);
+}
+
+void XlsxEdit::dropSignatures()
+{
+    for (const QString& part : m_package.parts) {
+        if (isSignaturePart(part))
+            removePart(part);
+    }
+    // The package's relationship to the signatures' origin, and their content type.
+    const QString rootRelationships = QStringLiteral("_rels/.rels");
+    const QString before = QString::fromUtf8(m_package.zip.read(rootRelationships));
+    putText(m_editor, rootRelationships, before,
+        withoutElements(
+            before, u"Relationship",
+            [](const QXmlStreamReader& xml) {
+                return isSignaturePart(
+                    resolve(QString(), xml.attributes().value("Target"_L1).toString()));
+            },
+            rootRelationships));
+    m_types = withoutElements(
+        m_types, u"Default",
+        [](const QXmlStreamReader& xml) {
+            return xml.attributes().value("Extension"_L1).compare(u"sigs", Qt::CaseInsensitive)
+                == 0;
+        },
+        TypesPart);
+}
+
+void XlsxEdit::finish()
+{
+    putText(m_editor, TypesPart, m_typesBefore, m_types);
+    putText(m_editor, m_package.relationshipsPart, m_package.relationshipsText, m_relationships);
+}
+
+} // namespace
+
+SheetPlan planXlsxSheet(
+    const ZipArchive& zip, const ZipEditor& editor, const QString& sheetName, int scoredSheet)
+{
+    const Package package(zip, editor);
+    const SheetPlace place = placeIn(package, sheetName, scoredSheet);
+    SheetPlan plan;
+    plan.name = place.name;
+    plan.replaces = place.replaced >= 0;
+    plan.structureProtected = package.sheets.structureProtected;
+    plan.signatureDropped = package.isSigned();
+    return plan;
+}
+
+void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheetName,
+    int scoredSheet, const QList<QList<WorkbookCell>>& rows)
+{
+    const Package package(zip, editor);
+    const SheetPlace place = placeIn(package, sheetName, scoredSheet);
+    XlsxEdit edit(package, editor);
+    if (place.replaced >= 0)
+        edit.replace(package.sheets.sheets[place.replaced], worksheetXml(rows));
+    else
+        edit.add(place.name, worksheetXml(rows));
+    if (package.isSigned())
+        edit.dropSignatures();
+    edit.finish();
 }

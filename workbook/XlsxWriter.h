@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WorkbookCell.h"
+#include "WorkbookWriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,8 +10,13 @@
 class ZipArchive;
 class ZipEditor;
 
-// Puts a sheet into an .xlsx package: a new worksheet part with its entries in the workbook,
-// its relationships and the content types, or a new content for the worksheet of a sheet of
-// that name. Raises Error for a package whose workbook parts are not as Office writes them.
+// What adding the kit's sheet to an .xlsx package will do. Raises Error for a package whose
+// workbook parts are not as Office writes them.
+SheetPlan planXlsxSheet(
+    const ZipArchive& zip, const ZipEditor& editor, const QString& sheetName, int scoredSheet);
+
+// Puts the sheet into the package as planSheet says: a new worksheet part with its entries in
+// the workbook, its relationships and the content types, or new cells for the kit's own sheet,
+// with what pointed at its old cells made true; a signature that no longer holds is dropped.
 void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheetName,
-    const QList<QList<WorkbookCell>>& rows);
+    int scoredSheet, const QList<QList<WorkbookCell>>& rows);

@@ -50,6 +50,41 @@ void ZipEditor::put(const QString& name, const QByteArray& data)
     m_parts << Part { name, data };
 }
 
+QList<std::pair<QString, QByteArray>> ZipEditor::changed() const
+{
+    QList<std::pair<QString, QByteArray>> parts;
+    for (const Part& part : m_parts)
+        parts << std::pair(part.name, part.data);
+    return parts;
+}
+
+void ZipEditor::remove(const QString& name)
+{
+    m_removed << name;
+}
+
+QStringList ZipEditor::names() const
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    OpenArchive open;
+    open.source = zip_source_buffer_create(
+        m_archive.constData(), zip_uint64_t(m_archive.size()), 0, &error);
+    if (!open.source)
+        cannotWrite(reason(&error));
+    open.archive = zip_open_from_source(open.source, ZIP_RDONLY, &error);
+    if (!open.archive)
+        cannotWrite(reason(&error));
+    zip_source_keep(open.source);
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(open.archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        if (const char* name = zip_get_name(open.archive, zip_uint64_t(index), ZIP_FL_ENC_GUESS))
+            names << QString::fromUtf8(name);
+    }
+    return names;
+}
+
 QByteArray ZipEditor::write() const
 {
     zip_error_t error;
@@ -72,6 +107,12 @@ QByteArray ZipEditor::write() const
     // The archive owns the source now; it must outlive the archive, as it holds what zip_close
     // writes.
     zip_source_keep(open.source);
+    for (const QString& name : m_removed) {
+        const zip_int64_t index
+            = zip_name_locate(open.archive, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index >= 0 && zip_delete(open.archive, zip_uint64_t(index)) != 0)
+            cannotWrite(reason(zip_get_error(open.archive)));
+    }
     for (const Part& part : m_parts) {
         const QByteArray name = part.name.toUtf8();
         // libzip reads the data when the archive is closed; m_parts keeps it until then.

@@ -10,17 +10,20 @@
 // names, results and points.
 //
 // A finding is: a crash or sanitizer report; an exception that is not the kit's Error, or an
-// Error without a message; a saved workbook that does not read; a sheet list that is not the
-// one before with "Punkty" at its end (or, with a sheet of that name there, the same list); a
-// "Punkty" that does not read as the cells written; a sheet of the original that does not read
-// as before (or fails otherwise); a second saving that fails, doubles the sheet or does not put
-// the new cells in its place; docProps/app.xml or meta.xml that was well-formed XML and is not
-// after saving.
+// Error without a message; a plan that saving does not follow; a saved workbook that does not
+// read; a sheet list that is not the one before with the plan's sheet at its end (or, where the
+// plan replaces the kit's own sheet, the same list); that sheet not reading as the cells
+// written; a sheet of the original that does not read as before (or fails otherwise); a part
+// the save changed or added that is not namespace-well-formed XML where the original's was (an
+// undeclared prefix makes spreadsheets refuse the file); a second saving that fails, does not
+// find the kit's own sheet again, doubles it or does not put the new cells in its place;
+// docProps/app.xml or meta.xml that was well-formed XML and is not after saving.
 #include "FuzzArchive.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 #include "ZipArchive.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -201,16 +204,89 @@ SheetTable tableOf(const Cells& rows)
     return table;
 }
 
-QByteArray saved(const QByteArray& workbook, const Cells& rows, const char* which)
+// Every part of an archive by its name; empty for an archive libzip does not open.
+QHash<QString, QByteArray> partsOf(const QByteArray& archive)
 {
+    QHash<QString, QByteArray> parts;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source
+        = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!zip) {
+        zip_source_free(source);
+        return parts;
+    }
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
+        if (!file || zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0) {
+            if (file)
+                zip_fclose(file);
+            continue;
+        }
+        QByteArray data(qsizetype(std::min<zip_uint64_t>(stat.size, 64 << 20)), Qt::Uninitialized);
+        const zip_int64_t read = zip_fread(file, data.data(), zip_uint64_t(data.size()));
+        zip_fclose(file);
+        parts.insert(QString::fromUtf8(stat.name), data.left(std::max<qsizetype>(read, 0)));
+    }
+    zip_discard(zip);
+    return parts;
+}
+
+bool isNamespaceWellFormed(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(true);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// Every XML part the save changed or added is namespace-well-formed where the original's was.
+void checkChangedParts(const QByteArray& original, const QByteArray& saved, const char* when)
+{
+    const QHash<QString, QByteArray> before = partsOf(original);
+    const QHash<QString, QByteArray> after = partsOf(saved);
+    for (auto part = after.begin(); part != after.end(); ++part) {
+        const auto old = before.constFind(part.key());
+        if (old != before.constEnd() && *old == part.value())
+            continue;
+        if (!part.key().endsWith(QStringLiteral(".xml"))
+            && !part.key().endsWith(QStringLiteral(".rels")))
+            continue;
+        if ((old == before.constEnd() || isNamespaceWellFormed(*old))
+            && !isNamespaceWellFormed(part.value()))
+            finding("a part saved is not namespace-well-formed XML",
+                QString::fromUtf8(when) + QStringLiteral(": ") + part.key());
+    }
+}
+
+struct Saving
+{
+    SheetPlan plan;
     QByteArray bytes;
-    if (const auto error = errorOf([&] { bytes = withSheet(workbook, SheetName, rows); })) {
+};
+
+Saving saved(const QByteArray& workbook, const Cells& rows, const char* which)
+{
+    Saving saving;
+    if (const auto error = errorOf([&] {
+            saving.plan = planSheet(workbook, SheetName, 0);
+            saving.bytes = withSheet(workbook, SheetName, 0, rows);
+        })) {
         if (error->isEmpty())
             finding("an error without a message");
+        // The writer's own check of what it would write: a part it made is not XML.
+        if (error->contains(QStringLiteral("nie byłaby poprawnym XML")))
+            finding("the writer made a part that is not namespace-well-formed XML", *error);
         if (which)
             finding(which, *error);
+        saving.bytes.clear();
     }
-    return bytes;
+    return saving;
 }
 
 // The parts that describe the workbook, which the reader does not read: each well-formed XML
@@ -244,39 +320,36 @@ void checkDescribingParts(const QByteArray& original, const QByteArray& saved)
     }
 }
 
-// Checks the saved workbook against the original's sheets: the same list (with "Punkty" added
-// if it was not there), the sheet of that name holding the rows, every other sheet as before.
+// Checks the saved workbook against the original's sheets: the same list (with the plan's sheet
+// added where it is new), that sheet holding the rows, every other sheet as before.
 void checkSaved(const QByteArray& bytes, const QStringList& names, const QList<Outcome>& before,
-    const Cells& rows, const char* when)
+    const SheetPlan& plan, const Cells& rows, const char* when)
 {
     Workbook workbook;
     if (const auto error = errorOf([&] { workbook = readWorkbook(bytes); }))
         finding("a saved workbook does not read",
             QString::fromUtf8(when) + QStringLiteral(": ") + *error);
     QStringList expected = names;
-    if (!names.contains(SheetName, Qt::CaseInsensitive))
-        expected << SheetName;
+    if (!plan.replaces)
+        expected << plan.name;
     if (workbook.sheetNames != expected)
-        finding("the sheets saved are not the sheets before with \"Punkty\"",
+        finding("the sheets saved are not the sheets before with the kit's sheet",
             QString::fromUtf8(when) + QStringLiteral(": ") + workbook.sheetNames.join(u'|'));
-    const Outcome written = tableOf(rows);
-    int holding = 0;
+    const int written = plan.replaces ? int(names.indexOf(plan.name)) : int(names.size());
+    if (written < 0)
+        finding("the plan replaces a sheet that is not there", QString::fromUtf8(when));
     for (int sheet = 0; sheet < expected.size(); ++sheet) {
-        const bool named = expected[sheet].compare(SheetName, Qt::CaseInsensitive) == 0;
-        if (sheet >= CheckedSheets && !named)
+        if (sheet >= CheckedSheets && sheet != written)
             continue;
         const Outcome outcome = outcomeOf(bytes, sheet);
-        // Of two sheets named alike but for case, one holds the rows and the other stays.
-        if (named && sameOutcome(outcome, written) && holding == 0) {
-            ++holding;
-            continue;
-        }
-        if (sheet >= before.size() || !sameOutcome(outcome, before[sheet]))
-            finding("a sheet saved does not read as before or as written",
+        if (sheet == written) {
+            if (!sameOutcome(outcome, tableOf(rows)))
+                finding("the kit's sheet does not hold the rows written", QString::fromUtf8(when));
+        } else if (sheet >= before.size() || !sameOutcome(outcome, before[sheet])) {
+            finding("a sheet saved does not read as before",
                 QString::fromUtf8(when) + QStringLiteral(": ") + expected[sheet]);
+        }
     }
-    if (holding != 1)
-        finding("no sheet \"Punkty\" holds the rows written", QString::fromUtf8(when));
 }
 
 void exercise(const QByteArray& original)
@@ -287,30 +360,36 @@ void exercise(const QByteArray& original)
             finding("an error without a message");
         return;
     }
-    // The sheets checked: the first few, and one of that name wherever it is.
+    // The sheets checked: the first few.
     QList<Outcome> before { first.table };
-    for (int sheet = 1; sheet < first.sheetNames.size(); ++sheet) {
-        const bool named = first.sheetNames[sheet].compare(SheetName, Qt::CaseInsensitive) == 0;
-        before << (sheet < CheckedSheets || named ? outcomeOf(original, sheet) : Outcome());
-    }
+    for (int sheet = 1; sheet < std::min<qsizetype>(first.sheetNames.size(), CheckedSheets);
+         ++sheet)
+        before << outcomeOf(original, sheet);
 
     const Cells rows = pointsFrom(first.table);
     // The writer may refuse a workbook whose parts are not as a spreadsheet writes them.
-    const QByteArray once = saved(original, rows, nullptr);
-    if (once.isEmpty())
+    const Saving once = saved(original, rows, nullptr);
+    if (once.bytes.isEmpty())
         return;
-    checkSaved(once, first.sheetNames, before, rows, "saved once");
-    std::optional<QString> unzipped = errorOf([&] { checkDescribingParts(original, once); });
+    checkSaved(once.bytes, first.sheetNames, before, once.plan, rows, "saved once");
+    checkChangedParts(original, once.bytes, "saved once");
+    std::optional<QString> unzipped = errorOf([&] { checkDescribingParts(original, once.bytes); });
     if (unzipped)
         finding("a saved workbook cannot be unpacked", *unzipped);
 
     // Saved again with other cells (the rows the other way round, without the heading): the
-    // sheet is replaced, never doubled.
+    // kit's own sheet is found again and replaced, never doubled.
     Cells other(rows.begin() + 1, rows.end());
     std::reverse(other.begin(), other.end());
     other << QList<WorkbookCell> { { WorkbookCell::Kind::Number, QStringLiteral("6") } };
-    const QByteArray twice = saved(once, other, "a saved workbook cannot be saved again");
-    checkSaved(twice, first.sheetNames, before, other, "saved twice");
+    const Saving twice = saved(once.bytes, other, "a saved workbook cannot be saved again");
+    if (!twice.plan.replaces || twice.plan.name != once.plan.name)
+        finding("the kit's own sheet is not found again", twice.plan.name);
+    QStringList namesOnce = first.sheetNames;
+    if (!once.plan.replaces)
+        namesOnce << once.plan.name;
+    checkSaved(twice.bytes, namesOnce, before, twice.plan, other, "saved twice");
+    checkChangedParts(once.bytes, twice.bytes, "saved twice");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "Error.h"
+#include "SheetNaming.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 #include "ZipFixture.h"
 
 #include <QTest>
+#include <QXmlStreamReader>
 
 using Cells = QList<QList<WorkbookCell>>;
 
@@ -47,6 +49,93 @@ QHash<QString, QByteArray> partsOf(const QByteArray& archive)
     return parts;
 }
 
+// The archive with one part's text changed where it holds `from`; a fixture that lacks it is a
+// fault of the test.
+QByteArray patched(
+    const QByteArray& archive, const QString& part, const QByteArray& from, const QByteArray& to)
+{
+    const QByteArray data = partsOf(archive).value(part);
+    if (!data.contains(from))
+        qFatal("%s does not hold %s", qPrintable(part), from.constData());
+    return withEntry(archive, part, QByteArray(data).replace(from, to));
+}
+
+// What a sheet reads as: its cells, or the message that it cannot be read (a chart sheet).
+QString readingOf(const QByteArray& bytes, int index)
+{
+    try {
+        QString cells;
+        for (const QList<WorkbookCell>& row : readWorkbook(bytes, index).table.rows) {
+            for (const WorkbookCell& cell : row)
+                cells += QString::number(int(cell.kind)) + u':' + cell.value + u'\t';
+            cells += u'\n';
+        }
+        return cells;
+    } catch (const Error& error) {
+        return error.message();
+    }
+}
+
+// Every XML part the save changed or added, parsed with its namespaces: a prefix used where it
+// is not declared is an error a spreadsheet refuses the file for.
+QStringList malformedParts(const QByteArray& original, const QByteArray& saved)
+{
+    const QHash<QString, QByteArray> before = partsOf(original);
+    QStringList malformed;
+    for (const ZipEntry& entry : unzipEntries(saved)) {
+        if (before.value(entry.name) == entry.data
+            || !(entry.name.endsWith(".xml") || entry.name.endsWith(".rels")))
+            continue;
+        QXmlStreamReader xml(entry.data);
+        xml.setNamespaceProcessing(true);
+        while (!xml.atEnd())
+            xml.readNext();
+        if (xml.hasError())
+            malformed << entry.name + ": " + xml.errorString();
+    }
+    return malformed;
+}
+
+QByteArray kitSaved(const QString& file)
+{
+    return withSheet(workbookFixture(file), "Punkty", 0, Points);
+}
+
+// The package's signature: its origin, one signature, their relationship and content types.
+QByteArray signedXlsx(const QByteArray& xlsx)
+{
+    QByteArray bytes = withEntry(xlsx, "_xmlsignatures/origin.sigs", QByteArray());
+    bytes = withEntry(bytes, "_xmlsignatures/sig1.xml",
+        "<?xml version=\"1.0\"?><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>");
+    bytes = withEntry(bytes, "_xmlsignatures/_rels/origin.sigs.rels",
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+        "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+        "package/2006/relationships/digital-signature/signature\" Target=\"sig1.xml\"/>"
+        "</Relationships>");
+    bytes = patched(bytes, "_rels/.rels", "</Relationships>",
+        "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships/digital-signature/origin\" Target=\"_xmlsignatures/origin.sigs\"/>"
+        "</Relationships>");
+    return patched(bytes, "[Content_Types].xml", "</Types>",
+        "<Default Extension=\"sigs\" ContentType=\"application/vnd.openxmlformats-package."
+        "digital-signature-origin\"/><Override PartName=\"/_xmlsignatures/sig1.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-package.digital-signature-xmlsignature+xml\""
+        "/></Types>");
+}
+
+QByteArray signedOds(const QByteArray& ods)
+{
+    const QByteArray bytes = withEntry(ods, "META-INF/documentsignatures.xml",
+        "<?xml version=\"1.0\"?><document-signatures xmlns=\"urn:oasis:names:tc:opendocument:"
+        "xmlns:digitalsignature:1.0\"/>");
+    return patched(bytes, "META-INF/manifest.xml", "</manifest:manifest>",
+        " <manifest:file-entry manifest:full-path=\"META-INF/documentsignatures.xml\" "
+        "manifest:media-type=\"\"/>\n</manifest:manifest>");
+}
+
+// The kit's worksheet part in a copy saved from openpyxl.xlsx.
+const QString KitPart = "xl/worksheets/sheet2.xml";
+
 } // namespace
 
 class TestWorkbookWriter : public QObject
@@ -70,7 +159,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, changedParts);
         const QByteArray original = workbookFixture(file);
-        const QByteArray saved = withSheet(original, "Punkty", Points);
+        const QByteArray saved = withSheet(original, "Punkty", 0, Points);
 
         // The sheets that were there read as before; the new one holds the cells given.
         const QList<Workbook> before = allSheets(original);
@@ -104,7 +193,7 @@ private slots:
     // An .ods keeps its "mimetype" first and stored, as the format asks.
     void odsMimetypeStaysFirst()
     {
-        const QByteArray saved = withSheet(workbookFixture("libreoffice.ods"), "Punkty", Points);
+        const QByteArray saved = withSheet(workbookFixture("libreoffice.ods"), "Punkty", 0, Points);
         QCOMPARE(localHeaderOf(saved, "mimetype"), 0);
         QCOMPARE(saved.mid(8, 2), QByteArray("\0\0", 2)); // stored
         QCOMPARE(saved.mid(30, 8), QByteArray("mimetype"));
@@ -129,9 +218,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, firstName);
         const QByteArray original = workbookFixture(file);
-        const QByteArray once = withSheet(original, firstName, Points);
+        const QByteArray once = withSheet(original, firstName, 0, Points);
         const Cells fewer { { text("Razem") }, { number("7") } };
-        const QByteArray twice = withSheet(once, "Punkty", fewer);
+        const QByteArray twice = withSheet(once, "Punkty", 0, fewer);
         const Workbook read = readWorkbook(twice, 2);
         QCOMPARE(read.sheetNames, readWorkbook(original).sheetNames + QStringList { firstName });
         QCOMPARE(read.table.rows, fewer);
@@ -172,7 +261,7 @@ private slots:
         } catch (const Error& error) {
             before = error.message();
         }
-        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        const QByteArray saved = withSheet(bytes, "Punkty", 0, Points);
         QCOMPARE(readWorkbook(saved, 3).table.rows, Points);
         try {
             readWorkbook(saved, 2);
@@ -232,7 +321,7 @@ private slots:
 
         // A sheet "Punkty" saved while app.xml was not kept: now listed.
         const QByteArray stale
-            = withEntry(withSheet(excel, "Punkty", Points), "docProps/app.xml", app);
+            = withEntry(withSheet(excel, "Punkty", 0, Points), "docProps/app.xml", app);
         QTest::newRow("Excel .xlsx, \"Punkty\" not listed")
             << stale << "docProps/app.xml" << app << excelAfter;
 
@@ -273,7 +362,8 @@ private slots:
             << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
         // The cells of the sheet replaced are counted out, those written in.
         QTest::newRow("LibreOffice .ods, \"Punkty\" not counted")
-            << withEntry(withSheet(ods, "Punkty", Points), "meta.xml", meta) << "meta.xml" << meta
+            << withEntry(withSheet(ods, "Punkty", 0, Points), "meta.xml", meta) << "meta.xml"
+            << meta
             << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"36\"");
         // A sheet of that name made in the spreadsheet: its repeated cells count once each.
         const QByteArray content = partsOf(ods).value("content.xml");
@@ -286,12 +376,13 @@ private slots:
         QVERIFY(content.contains("</office:spreadsheet>"));
         const QByteArray ownMeta
             = QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"42\"");
+        // It stays; the kit's sheet is added beside it as "Punkty (2)".
         QTest::newRow("LibreOffice .ods, its own \"Punkty\"")
             << withEntry(withEntry(ods, "content.xml",
                              QByteArray(content).replace("</office:spreadsheet>", ownSheet)),
                    "meta.xml", ownMeta)
             << "meta.xml" << ownMeta
-            << QByteArray(meta).replace(counts, "meta:table-count=\"3\" meta:cell-count=\"56\"");
+            << QByteArray(meta).replace(counts, "meta:table-count=\"4\" meta:cell-count=\"62\"");
         // A cell count past any workbook is left as it is; the table count is still made true.
         const QByteArray hugeMeta = QByteArray(meta).replace(
             counts, "meta:table-count=\"2\" meta:cell-count=\"9223372036854775807\"");
@@ -308,11 +399,11 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         QCOMPARE(partsOf(bytes).value(part), before);
-        const QByteArray once = withSheet(bytes, "Punkty", Points);
+        const QByteArray once = withSheet(bytes, "Punkty", 0, Points);
         QCOMPARE(partsOf(once).value(part), after);
         QCOMPARE(partsOf(once).contains(part), !after.isEmpty());
         // Saved again, the sheet is replaced: the part stays as it is.
-        const QByteArray twice = withSheet(once, "punkty", Points);
+        const QByteArray twice = withSheet(once, "punkty", 0, Points);
         QCOMPARE(partsOf(twice).value(part), after);
     }
 
@@ -325,7 +416,7 @@ private slots:
         QVERIFY(rels.contains("Target=\"xl/workbook.xml\""));
         const QByteArray bytes = withEntry(excel, "_rels/.rels",
             QByteArray(rels).replace("Target=\"xl/workbook.xml\"", "Target=\"XL/Workbook.xml\""));
-        const QByteArray saved = withSheet(bytes, "Punkty", Points);
+        const QByteArray saved = withSheet(bytes, "Punkty", 0, Points);
         QCOMPARE(readWorkbook(saved).sheetNames,
             readWorkbook(excel).sheetNames + QStringList { "Punkty" });
         QStringList names;
@@ -333,6 +424,253 @@ private slots:
             names << entry.name;
         QCOMPARE(names.filter("workbook.xml", Qt::CaseInsensitive),
             QStringList({ "xl/workbook.xml", "xl/_rels/workbook.xml.rels" }));
+    }
+
+    // What a save does beside what the teacher made: only the kit's own sheet is replaced; any
+    // other sheet of that name stays and the kit's takes a free name.
+    void savesBesideTheTeachersWork_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("scored");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("replaces");
+        QTest::addColumn<bool>("structureProtected");
+        QTest::addColumn<bool>("signatureDropped");
+        QTest::addColumn<QString>("asked");
+
+        const auto row = [](const char* name, const QByteArray& bytes, int scored,
+                             const QString& sheet, bool replaces, bool protect = false,
+                             bool signature = false, const QString& asked = "Punkty") {
+            QTest::newRow(name) << bytes << scored << sheet << replaces << protect << signature
+                                << asked;
+        };
+        row("openpyxl: the relationships' prefix declared on each <sheet>",
+            workbookFixture("openpyxl.xlsx"), 0, "Punkty", false);
+        row("Excel", workbookFixture("excel.xlsx"), 0, "Punkty", false);
+        row(".xlsx: the teacher's own \"Punkty\" with a formula, a table, a comment",
+            workbookFixture("openpyxl-punkty.xlsx"), 0, "Punkty (2)", false);
+        row(".ods: the teacher's own \"Punkty\"", workbookFixture("libreoffice-punkty.ods"), 0,
+            "Punkty (2)", false);
+        row("a chart sheet named \"Punkty\"", workbookFixture("openpyxl-wykres.xlsx"), 0,
+            "Punkty (2)", false);
+        row(".xlsx: a hidden sheet first", workbookFixture("openpyxl-ukryty.xlsx"), 1, "Punkty",
+            false);
+        row(".ods: a hidden sheet first", workbookFixture("libreoffice-ukryty.ods"), 1, "Punkty",
+            false);
+
+        const QByteArray xlsx = kitSaved("openpyxl.xlsx");
+        const QByteArray ods = kitSaved("libreoffice-punkty.ods");
+        row(".xlsx: the kit's own sheet", xlsx, 0, "Punkty", true);
+        row(".ods: the kit's own sheet", ods, 0, "Punkty (2)", true);
+        row(".xlsx: asked in another case", xlsx, 0, "Punkty", true, false, false, "PUNKTY");
+        row(".xlsx: the kit's sheet is the one scored", xlsx, 1, "Punkty (2)", false);
+        row(".ods: the kit's sheet is the one scored", ods, 2, "Punkty (3)", false);
+        row(".xlsx: the kit's sheet hidden",
+            patched(xlsx, "xl/workbook.xml", "name=\"Punkty\"", "name=\"Punkty\" state=\"hidden\""),
+            0, "Punkty (2)", false);
+        row(".ods: the kit's sheet hidden",
+            patched(kitSaved("libreoffice-ukryty.ods"), "content.xml",
+                "<table:table table:name=\"Punkty\">",
+                "<table:table table:name=\"Punkty\" table:style-name=\"ta1\">"),
+            1, "Punkty (2)", false);
+        row(".xlsx: a formula in the kit's sheet",
+            patched(xlsx, KitPart, "<v>0.336</v>", "<f>0.3+0.036</f><v>0.336</v>"), 0, "Punkty (2)",
+            false);
+        row(".xlsx: a table on the kit's sheet",
+            withEntry(withEntry(patched(xlsx, KitPart, "</sheetData>",
+                                    "</sheetData><tableParts count=\"1\"><tablePart r:id=\"rId1\" "
+                                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+                                    "2006/relationships\"/></tableParts>"),
+                          "xl/worksheets/_rels/sheet2.xml.rels",
+                          "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas."
+                          "openxmlformats.org/package/2006/relationships\"><Relationship "
+                          "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                          "2006/relationships/table\" Target=\"../tables/table1.xml\"/>"
+                          "</Relationships>"),
+                "xl/tables/table1.xml",
+                "<?xml version=\"1.0\"?><table xmlns=\"http://schemas.openxmlformats.org/"
+                "spreadsheetml/2006/main\" id=\"1\" name=\"T\" displayName=\"T\" ref=\"A1:B2\">"
+                "<tableColumns count=\"2\"><tableColumn id=\"1\" name=\"a\"/><tableColumn "
+                "id=\"2\" name=\"b\"/></tableColumns></table>"),
+            0, "Punkty (2)", false);
+        row(".xlsx: a comment on the kit's sheet",
+            withEntry(xlsx, "xl/worksheets/_rels/sheet2.xml.rels",
+                "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+                "openxmlformats.org/officeDocument/2006/relationships/comments\" "
+                "Target=\"../comments1.xml\"/></Relationships>"),
+            0, "Punkty (2)", false);
+        row(".ods: a formula in the kit's sheet",
+            patched(ods, "content.xml", "office:value=\"0.336\"",
+                "table:formula=\"of:=0.3+0.036\" office:value=\"0.336\""),
+            0, "Punkty (3)", false);
+        row(".ods: a comment on the kit's sheet",
+            patched(ods, "content.xml", "<text:p>0.336</text:p>",
+                "<office:annotation><text:p>sprawdzić</text:p></office:annotation>"
+                "<text:p>0.336</text:p>"),
+            0, "Punkty (3)", false);
+        row(".xlsx: the structure protected", workbookFixture("openpyxl-chroniony.xlsx"), 0,
+            "Punkty", false, true);
+        row(".ods: the structure protected", workbookFixture("libreoffice-chroniony.ods"), 0,
+            "Punkty", false, true);
+        row(".xlsx: signed", signedXlsx(workbookFixture("excel.xlsx")), 0, "Punkty", false, false,
+            true);
+        row(".xlsx: signed, the kit's sheet replaced", signedXlsx(xlsx), 0, "Punkty", true, false,
+            true);
+        row(".ods: signed", signedOds(workbookFixture("libreoffice.ods")), 0, "Punkty", false,
+            false, true);
+    }
+    void savesBesideTheTeachersWork()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, scored);
+        QFETCH(QString, name);
+        QFETCH(bool, replaces);
+        QFETCH(bool, structureProtected);
+        QFETCH(bool, signatureDropped);
+        QFETCH(QString, asked);
+
+        const SheetPlan plan = planSheet(bytes, asked, scored);
+        QCOMPARE(plan.name, name);
+        QCOMPARE(plan.replaces, replaces);
+        QCOMPARE(plan.structureProtected, structureProtected);
+        QCOMPARE(plan.signatureDropped, signatureDropped);
+
+        const QByteArray saved = withSheet(bytes, asked, scored, Points);
+        QCOMPARE(malformedParts(bytes, saved), QStringList());
+        const QStringList before = readWorkbook(bytes, scored).sheetNames;
+        const QStringList after = readWorkbook(saved, scored).sheetNames;
+        QCOMPARE(after, replaces ? before : before + QStringList { name });
+        const int written = int(after.indexOf(name));
+        for (int index = 0; index < before.size(); ++index) {
+            if (index != written)
+                QCOMPARE(readingOf(saved, index), readingOf(bytes, index));
+        }
+        QCOMPARE(readWorkbook(saved, written).table.rows, Points);
+
+        // Nothing of a signature is left that would show as broken.
+        for (const ZipEntry& entry : unzipEntries(saved)) {
+            QVERIFY2(!entry.name.contains("signature", Qt::CaseInsensitive)
+                    && !entry.name.startsWith("_xmlsignatures"),
+                qPrintable(entry.name));
+            QVERIFY2(
+                !entry.data.contains("_xmlsignatures") && !entry.data.contains("signatures.xml"),
+                qPrintable(entry.name));
+        }
+
+        // Saved again, the sheet the kit wrote is its own: replaced, under the same name.
+        const SheetPlan again = planSheet(saved, "Punkty", scored);
+        QCOMPARE(again.name, name);
+        QVERIFY(again.replaces);
+        const Cells fewer { { text("Razem") }, { number("7") } };
+        const QByteArray twice = withSheet(saved, "Punkty", scored, fewer);
+        QCOMPARE(malformedParts(saved, twice), QStringList());
+        QCOMPARE(readWorkbook(twice, written).table.rows, fewer);
+        QCOMPARE(readWorkbook(twice, scored).sheetNames, after);
+    }
+
+    // The calculation chain of a replaced sheet: its entries go (Excel repairs a file whose
+    // chain names cells without formulas), the others stay; a chain left empty goes whole.
+    void dropsTheReplacedSheetsCalcChain_data()
+    {
+        QTest::addColumn<QByteArray>("chain");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray head = "<?xml version=\"1.0\"?><calcChain xmlns=\"http://schemas."
+                                "openxmlformats.org/spreadsheetml/2006/main\">";
+        QTest::newRow("entries of both sheets")
+            << head
+                + "<c r=\"C2\" i=\"1\"/><c r=\"A1\" i=\"2\"/><c r=\"B1\"/><c r=\"D2\" i=\"1\"/>"
+                  "<c r=\"E2\"/></calcChain>"
+            << head + "<c r=\"C2\" i=\"1\"/><c r=\"D2\" i=\"1\"/><c r=\"E2\"/></calcChain>";
+        QTest::newRow("entries of the kit's sheet only")
+            << head + "<c r=\"A1\" i=\"2\"/><c r=\"B1\"/></calcChain>" << QByteArray();
+    }
+    void dropsTheReplacedSheetsCalcChain()
+    {
+        QFETCH(QByteArray, chain);
+        QFETCH(QByteArray, kept);
+        QByteArray bytes = withEntry(kitSaved("openpyxl.xlsx"), "xl/calcChain.xml", chain);
+        bytes = patched(bytes, "xl/_rels/workbook.xml.rels", "</Relationships>",
+            "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+            "2006/relationships/calcChain\" Target=\"calcChain.xml\"/></Relationships>");
+        bytes = patched(bytes, "[Content_Types].xml", "</Types>",
+            "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/vnd."
+            "openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>");
+        bytes = withEntry(bytes, "xl/worksheets/_rels/sheet2.xml.rels",
+            "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+            "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+            "openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
+            "Target=\"../printerSettings/printerSettings1.bin\"/></Relationships>");
+        bytes = withEntry(bytes, "xl/printerSettings/printerSettings1.bin", "printer");
+        QVERIFY(planSheet(bytes, "Punkty", 0).replaces);
+
+        const QByteArray saved = withSheet(bytes, "Punkty", 0, Points);
+        QCOMPARE(malformedParts(bytes, saved), QStringList());
+        const QHash<QString, QByteArray> parts = partsOf(saved);
+        QCOMPARE(parts.value("xl/calcChain.xml"), kept);
+        QCOMPARE(parts.contains("xl/calcChain.xml"), !kept.isEmpty());
+        QCOMPARE(parts.value("xl/_rels/workbook.xml.rels").contains("calcChain"), !kept.isEmpty());
+        QCOMPARE(parts.value("[Content_Types].xml").contains("calcChain"), !kept.isEmpty());
+        // The old sheet's own relationships and the part only it used go with it.
+        QVERIFY(!parts.contains("xl/worksheets/_rels/sheet2.xml.rels"));
+        QVERIFY(!parts.contains("xl/printerSettings/printerSettings1.bin"));
+        QCOMPARE(readWorkbook(saved, 1).table.rows, Points);
+    }
+
+    // The sheet a mark refers to, as each format writes a reference; a reference to more than
+    // one sheet, or to none, marks nothing.
+    void readsTheMarksReference_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow(".xlsx, quoted") << "xlsx"
+                                       << "'Punkty (2)'!$A$1"
+                                       << "Punkty (2)";
+        QTest::newRow(".xlsx, as LibreOffice writes it") << "xlsx"
+                                                         << "Punkty!$A$1"
+                                                         << "Punkty";
+        QTest::newRow(".xlsx, a quote in the name") << "xlsx"
+                                                    << "'Klasa ''A'''!$A$1:$B$2"
+                                                    << "Klasa 'A'";
+        QTest::newRow(".xlsx, two sheets") << "xlsx"
+                                           << "Punkty!$A$1,Klasa!$A$1"
+                                           << "";
+        QTest::newRow(".xlsx, no sheet") << "xlsx"
+                                         << "$A$1"
+                                         << "";
+        QTest::newRow(".xlsx, a formula") << "xlsx"
+                                          << "SUM(Punkty!$A$1)"
+                                          << "";
+        QTest::newRow(".ods, quoted") << "ods"
+                                      << "$'Punkty (2)'.$A$1"
+                                      << "Punkty (2)";
+        QTest::newRow(".ods, as LibreOffice writes it") << "ods"
+                                                        << "$Punkty.$A$1"
+                                                        << "Punkty";
+        QTest::newRow(".ods, a range") << "ods"
+                                       << "$Punkty.$A$1:.$B$2"
+                                       << "Punkty";
+        QTest::newRow(".ods, a range over two sheets") << "ods"
+                                                       << "$Punkty.$A$1:$Klasa.$B$2"
+                                                       << "";
+        QTest::newRow(".ods, no sheet") << "ods"
+                                        << "$A$1"
+                                        << "";
+    }
+    void readsTheMarksReference()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, reference);
+        QFETCH(QString, sheet);
+        const QString read
+            = format == "xlsx" ? sheetOfXlsxReference(reference) : sheetOfOdsReference(reference);
+        QCOMPARE(read, sheet);
+        // What the kit writes reads back as its sheet.
+        const QString written = format == "xlsx"
+            ? sheetOfXlsxReference(xlsxReference("Klasa 'A' (2)"))
+            : sheetOfOdsReference(odsReference("Klasa 'A' (2)"));
+        QCOMPARE(written, QString("Klasa 'A' (2)"));
     }
 
     void refusesWhatIsNoWorkbook_data()
@@ -362,7 +700,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         try {
-            withSheet(bytes, "Punkty", Points);
+            withSheet(bytes, "Punkty", 0, Points);
             QFAIL("no error");
         } catch (const Error& error) {
             QCOMPARE(error.message(), message);

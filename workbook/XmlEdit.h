@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QXmlStreamReader>
+#include <functional>
+
+// Small edits of an XML part's text that keep every byte outside them: elements found by a
+// test on their start tag, removed, or something put before an element's end tag. Offsets are
+// into the decoded text.
+
+// [from, to) of one element in the text, its tags included.
+struct ElementSpan
+{
+    qsizetype from = -1;
+    qsizetype to = -1;
+    bool empty = false; // written as <x/>: nothing can be put inside it as it is
+};
+
+// The elements whose start tag `wanted` accepts (the reader stands on that start tag), in the
+// order of the text; an element inside one found is not looked at. Empty for malformed XML
+// (`ok` then false).
+QList<ElementSpan> elementSpans(
+    const QString& text, const std::function<bool(const QXmlStreamReader&)>& wanted, bool* ok);
+
+// The text without those elements (they do not overlap).
+QString withoutSpans(QString text, QList<ElementSpan> spans);
+
+// Where the end tag of the first element of that local name begins; -1 if none or if it is
+// written as an empty element.
+qsizetype endTagStart(const QString& text, QStringView localName);
+
+// The prefix, with its colon, of the first element of that local name ("" if it has none).
+QString prefixOfElement(const QString& text, QStringView localName);
+
+// Whether the text is namespace-well-formed XML: every prefix used is declared where it is
+// used. A QXmlStreamReader reports an undeclared prefix as an error.
+bool isNamespaceWellFormed(const QByteArray& xml, QString* error = nullptr);
