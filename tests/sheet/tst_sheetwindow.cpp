@@ -689,6 +689,64 @@ private slots:
         }).isEmpty());
     }
 
+    // A sheet of the kit's name that the teacher made stays hers: the points get a free name,
+    // and the window says which. A workbook whose structure is protected gets a sheet only
+    // after a question.
+    void savesBesideWhatIsNotTheKits_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("her own \"Punkty\", .ods") << "libreoffice-punkty.ods"
+                                                  << ""
+                                                  << ""
+                                                  << "Punkty (2)";
+        QTest::newRow("her own \"Punkty\", .xlsx") << "openpyxl-punkty.xlsx"
+                                                   << ""
+                                                   << ""
+                                                   << "Punkty (2)";
+        QTest::newRow("structure protected, added") << "openpyxl-chroniony.xlsx"
+                                                    << "Dodaj arkusz"
+                                                    << "Struktura skoroszytu jest chroniona"
+                                                    << "Punkty";
+        QTest::newRow("structure protected, not added") << "libreoffice-chroniony.ods"
+                                                        << "Anuluj"
+                                                        << "Struktura skoroszytu jest chroniona"
+                                                        << "";
+    }
+    void savesBesideWhatIsNotTheKits()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, answer);
+        QFETCH(QString, asked);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        const QByteArray original = fixtureBytes(file);
+        QVERIFY(writeFile(path, original));
+        QVERIFY(m_window->openFile(path));
+        const QString copy = m_window->suggestedSaveName();
+
+        bool saved = false;
+        const QList<BoxSeen> boxes = answering(answer, [&] { saved = m_window->saveTo(copy); });
+        QCOMPARE(boxes.size(), asked.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty())
+            QVERIFY2(boxes[0].text.startsWith(asked), qPrintable(boxes[0].text));
+        QCOMPARE(fileBytes(path), original);
+        QCOMPARE(saved, !written.isEmpty());
+        if (!saved) {
+            QVERIFY(!QFileInfo::exists(copy));
+            return;
+        }
+        const Workbook before = readWorkbook(original, 0);
+        QCOMPARE(readWorkbook(fileBytes(copy), 0).sheetNames,
+            before.sheetNames + QStringList { written });
+        QCOMPARE(m_window->savedLabel->text(),
+            QStringLiteral("Zapisano arkusz „%1” w %2")
+                .arg(written, QDir::toNativeSeparators(copy)));
+    }
+
     // A workbook whose first sheet cannot be scored opens on the first that can, saying which
     // it passed over and why, and lists every sheet.
     void opensOnTheFirstScorableSheet()
