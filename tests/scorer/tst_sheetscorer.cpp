@@ -142,7 +142,7 @@ private slots:
                        "uwagi,Podzielność uwagi pkt",
                          "12,0,,-0,,0.0,", "12,-0.25,,-3,,-1,", "12,287.5,,,,,", "12,99,,,,,",
                          "12,100.5,,,,,", "12,10,,,,,", "12,12345,,,,,", "12,9.99,0,,,,",
-                         "12,0.33,1,1e-3,6,1000,6" },
+                         "12,0.33,1,1e-3,,1000," },
                    "\n")
             << QStringList {
                    "wiersz 2, kolumna \"Reakcja prosta\": \"0\" nie jest możliwym wynikiem: wynik "
@@ -167,6 +167,11 @@ private slots:
                    "reakcji wpisz w sekundach (0.01)",
                    "wiersz 8, kolumna \"Reakcja prosta\": \"12345\" nie jest możliwym czasem "
                    "reakcji (10 s lub więcej); czas reakcji wpisz w sekundach",
+                   "wiersz 10, kolumna \"Krzyżowy\": \"1e-3\" to mniej niż połowa (33) najlepszego "
+                   "progu norm (66), więc nie może być prawdziwym wynikiem; sprawdź, co wpisano",
+                   "wiersz 10, kolumna \"Podzielność uwagi\": \"1000\" to więcej niż dwukrotność "
+                   "(196) najlepszego progu norm (98), więc nie może być prawdziwym wynikiem; "
+                   "sprawdź, co wpisano",
                };
         QTest::newRow("reaction times below 10 s in a decimal-comma sheet")
             << lines({ "Wiek;Reakcja złożona", "16;287,5", "16;9,5", "16;0,25" })

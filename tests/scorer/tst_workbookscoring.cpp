@@ -74,8 +74,13 @@ private slots:
         QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx" << QStringList();
         QTest::newRow("Excel .xlsx")
             << "excel.xlsx"
-            << QStringList { "wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą",
-                   "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone" };
+            << QStringList {
+                   "wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" to błąd formuły, nie liczba",
+                   "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone",
+                   "wiersz 7, kolumna \"Piórkowski\": \"0,00001\" to mniej niż połowa (28) "
+                   "najlepszego progu norm (56), więc nie może być prawdziwym wynikiem; sprawdź, "
+                   "co wpisano"
+               };
     }
     void pointsAreTheCalculatorsForTheStoredValue()
     {
@@ -142,8 +147,9 @@ private slots:
         QTest::newRow("first by name") << QStringList { "FILE", "--arkusz", "Klasa 5b" } << 0 << "";
         QTest::newRow("second, not a class's sheet")
             << QStringList { "--arkusz", "Notatki", "FILE" } << 2
-            << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
-               "grupą wiekową";
+            << "arkusz \"Notatki\": w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z "
+               "wiekiem w latach lub grupą wiekową; wybierz inny arkusz opcją -a \"nazwa\" "
+               "(arkusze skoroszytu: \"Klasa 5b\", \"Notatki\")";
         QTest::newRow("no such sheet")
             << QStringList { "-a", "3", "FILE" } << 2
             << "skoroszyt nie ma arkusza \"3\"; jego arkusze to: \"Klasa 5b\", \"Notatki\" (albo "

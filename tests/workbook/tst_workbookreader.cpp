@@ -10,6 +10,9 @@ using Ranges = QList<CellRange>;
 
 namespace {
 
+// The advice every message about a damaged workbook ends with.
+const QString SaveAgain = QStringLiteral(" otwórz go w arkuszu kalkulacyjnym i zapisz ponownie");
+
 // A row's kinds as letters: ' ' empty, T text, N number, B boolean, D date, E error.
 QString kindsOf(const QList<WorkbookCell>& row)
 {
@@ -143,7 +146,7 @@ private slots:
                        "spóźniona\r\npowtórzyć Krzyżowy" },
                    { "Lis Piotr", "14", "0.25", "", "101", "47", "6", "2024-09-03T12:00:00",
                        "FAŁSZ" },
-                   { "Kowalska Ewa", "13, 14 i 15 lat", "0.287", "0.30000000000000004", "88",
+                   { "Kowalska Ewa", "13, 14 i 15 lat", "0.287", "0.3", "88",
                        "#DIV/0!", "", "", "zwolniona z Krzyżowy" },
                    { "", "", "", "", "", "", "", "", "" },
                    { "Wiśniewski Jan", "", "0.3", "", "0.00001", "", "", "", "" },
@@ -403,11 +406,20 @@ private slots:
                                       "(może kopiowanie pliku nie zostało dokończone)";
         QTest::newRow("damaged data")
             << flipped(ods, dataOf(ods, content) + 100, 16) << 0
-            << "skoroszyt jest uszkodzony: część „content.xml” archiwum zip ma błędne dane";
-        QTest::newRow("table of contents does not match the parts")
+            << "skoroszyt jest uszkodzony: część „content.xml” archiwum zip ma błędne dane;"
+                + SaveAgain;
+        // The table of contents leads to another place for the part's data: that changes what
+        // is read.
+        QTest::newRow("table of contents leads elsewhere")
             << flipped(ods, centralRecordOf(ods, content) + 42, 2) << 0
-            << "skoroszyt jest uszkodzony: spis zawartości archiwum zip nie zgadza się z "
-               "zawartością";
+            << "skoroszyt jest uszkodzony: część „content.xml” archiwum zip ma błędne dane;"
+                + SaveAgain;
+        QTest::newRow("two parts of one name")
+            << zipEntries({ { "mimetype", "application/vnd.oasis.opendocument.spreadsheet" },
+                   { "content.xml", odsContent({}) }, { "Content.xml", odsContent({}) } })
+            << 0
+            << "skoroszyt jest uszkodzony: archiwum zip ma dwie części o nazwie „Content.xml”;"
+                + SaveAgain;
         QTest::newRow("zip bomb: a part of 65 MiB")
             << withEntry(ods, content,
                    odsContent({}).replace(
@@ -429,37 +441,45 @@ private slots:
         QTest::newRow("malformed XML")
             << withEntry(ods, content, odsContent("<table:table-row>").left(400)) << 0
             << "skoroszyt jest uszkodzony: część „content.xml” nie jest poprawnym XML (wiersz 1, "
-               "znak 400)";
+               "znak 400);"
+                + SaveAgain;
         QTest::newRow("XML that is not a sheet")
             << withEntry(xlsx, sheet1, "<?xml version=\"1.0\"?><html><body/></html>") << 0
             << "skoroszyt jest uszkodzony: część „xl/worksheets/sheet1.xml” nie zawiera "
-               "oczekiwanego elementu <worksheet>";
+               "oczekiwanego elementu <worksheet>;"
+                + SaveAgain;
         QTest::newRow("shared string out of range")
             << xlsxWith("<row r=\"3\"><c r=\"A3\" t=\"s\"><v>16</v></c></row>") << 0
-            << "arkusz „Klasa 5b”: komórka A3 odwołuje się do tekstu wspólnego nr 16, a "
-               "skoroszyt ma ich 16 (skoroszyt jest uszkodzony)";
+            << "arkusz „Klasa 5b”: komórka A3 odwołuje się do tekstu wspólnego „16”, którego nie "
+               "ma (teksty wspólne mają numery od 0 do 15) (skoroszyt jest uszkodzony);"
+                + SaveAgain;
         QTest::newRow("sheet pointing to a missing part")
             << withoutEntry(xlsx, sheet1) << 0
             << "skoroszyt jest uszkodzony: arkusz „Klasa 5b” wskazuje część "
-               "„xl/worksheets/sheet1.xml”, której w archiwum nie ma";
+               "„xl/worksheets/sheet1.xml”, której w archiwum nie ma;"
+                + SaveAgain;
         QTest::newRow("sheet pointing to a missing relationship")
             << withEntry(xlsx, rels,
                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                    "relationships\"/>")
             << 1
             << "skoroszyt jest uszkodzony: arkusz „Notatki” wskazuje powiązanie „rId2”, którego "
-               "w skoroszycie nie ma";
+               "w skoroszycie nie ma;"
+                + SaveAgain;
         QTest::newRow("number that is not one")
             << xlsxWith("<row r=\"2\"><c r=\"B2\"><v>0,336</v></c></row>") << 0
             << "arkusz „Klasa 5b”: komórka B2: wartość „0,336” nie jest liczbą (skoroszyt jest "
-               "uszkodzony)";
+               "uszkodzony);"
+                + SaveAgain;
         QTest::newRow("cell reference beyond the grid")
             << xlsxWith("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>") << 0
-            << "arkusz „Klasa 5b”: błędny adres komórki „XFE2” (skoroszyt jest uszkodzony)";
+            << "arkusz „Klasa 5b”: błędny adres komórki „XFE2” (skoroszyt jest uszkodzony);"
+                + SaveAgain;
         QTest::newRow("style that the workbook does not have")
             << xlsxWith("<row r=\"2\"><c r=\"B2\" s=\"5\"><v>1</v></c></row>") << 0
-            << "arkusz „Klasa 5b”: komórka B2 ma styl nr 5, a skoroszyt ma ich 5 (skoroszyt jest "
-               "uszkodzony)";
+            << "arkusz „Klasa 5b”: komórka B2 ma styl „5”, którego nie ma (style mają numery od 0 "
+               "do 4) (skoroszyt jest uszkodzony);"
+                + SaveAgain;
         QTest::newRow("no such sheet") << xlsx << 2 << "skoroszyt nie ma arkusza nr 3";
         QTest::newRow("no such sheet in an .ods") << ods << 2 << "skoroszyt nie ma arkusza nr 3";
     }
