@@ -311,7 +311,9 @@ QString scorerHelp()
         "                             czas w sekundach (0,287), nie w milisekundach\n"
         "  Piórkowski, Krzyżowy, Podzielność uwagi, Orientacja - postrzeganie\n"
         "Inne kolumny przechodzą bez zmian. Liczby z przecinkiem lub kropką, większe\n"
-        "od zera; czas reakcji krótszy niż 10 s.\n"
+        "od zera; czas reakcji krótszy niż 10 s. Wynik nieosiągalny (poniżej połowy\n"
+        "najlepszego progu norm, a w Podzielności uwagi i Orientacji powyżej jego\n"
+        "dwukrotności) jest odrzucony.\n"
         "\n"
         "  -a, --arkusz ARKUSZ\n"
         "              arkusz skoroszytu (nazwa lub numer od 1); bez niej ten, na\n"
@@ -345,7 +347,9 @@ QString scorerHelp()
         "                             time in seconds (0,287), not in milliseconds\n"
         "  Piórkowski, Krzyżowy, Podzielność uwagi, Orientacja - postrzeganie\n"
         "Other columns pass through unchanged. Numbers with a decimal comma or point,\n"
-        "above zero; reaction times below 10 s.\n"
+        "above zero; reaction times below 10 s. A result no one can reach (below half\n"
+        "the best threshold of the norms, for Podzielność uwagi and Orientacja above\n"
+        "twice it) is refused.\n"
         "\n"
         "  -a, --arkusz SHEET\n"
         "              the workbook's sheet (name or number from 1); without it the one\n"
@@ -390,9 +394,15 @@ int runScorer(const QStringList& arguments, QIODevice& standardInput, QIODevice&
         }
         QString sheetSource = std::exchange(source, QString());
         // A hidden sheet is scored only when chosen; its messages say which it is.
-        if (read.isHidden())
-            sheetSource += QStringLiteral("arkusz \"%1\" (ukryty): ")
-                               .arg(read.sheetNames.value(read.sheetIndex));
+        if (read.isHidden()) {
+            const QString name = read.sheetNames.value(read.sheetIndex);
+            say(standardError,
+                sheetSource
+                    + QStringLiteral("arkusz \"%1\" jest ukryty w skoroszycie; liczony, bo wybrano "
+                                     "go opcją -a")
+                          .arg(name));
+            sheetSource += QStringLiteral("arkusz \"%1\" (ukryty): ").arg(name);
+        }
         for (const QString& warning : sheet.warnings)
             say(standardError, sheetSource + warning);
         for (const QString& refusal : sheet.refusals)
