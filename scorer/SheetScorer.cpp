@@ -422,12 +422,13 @@ private:
                         .arg(cell));
             return std::nullopt;
         }
+        // A row without an age is refused already; its results are checked once it has one.
+        if (!ageGroup)
+            return std::nullopt;
         if (!m_limits[test].allows(*rawResult)) {
             refuse(row, column, implausible(test, cell));
             return std::nullopt;
         }
-        if (!ageGroup)
-            return std::nullopt;
         return m_scorer.ScoreResult(*ageGroup, test, *rawResult);
     }
 
@@ -438,8 +439,6 @@ private:
             return QStringLiteral("\"%1\" to formuła bez zapisanej wartości; otwórz skoroszyt "
                                   "w arkuszu kalkulacyjnym, by ją policzył, i zapisz go")
                 .arg(cell);
-        if (text.startsWith(u'#'))
-            return QStringLiteral("\"%1\" to błąd formuły, nie liczba").arg(cell);
         return QStringLiteral("\"%1\" nie jest liczbą").arg(cell);
     }
 

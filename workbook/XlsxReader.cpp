@@ -216,6 +216,8 @@ private:
                 const QStringList corners = ref.split(u':');
                 const auto first = CellAddress::parse(corners.value(0));
                 const auto last = CellAddress::parse(corners.value(corners.size() - 1));
+                if (ref.isEmpty())
+                    fail(QStringLiteral("obszar scalonych komórek bez adresu"));
                 if (corners.size() > 2 || !first || !last)
                     fail(QStringLiteral("błędny obszar scalonych komórek „%1”").arg(ref.left(40)));
                 m_builder.merge(std::min(first->row, last->row),
@@ -232,7 +234,8 @@ private:
         QXmlStreamReader& xml = part.xml();
         const QXmlStreamAttributes attributes = xml.attributes();
         CellAddress address { row, column };
-        if (attributes.hasAttribute("r"_L1)) {
+        // An empty reference is no reference: the cell follows the one before it.
+        if (!attributes.value("r"_L1).isEmpty()) {
             const QStringView ref = attributes.value("r"_L1);
             const std::optional<CellAddress> parsed = CellAddress::parse(ref);
             if (!parsed)
@@ -262,7 +265,7 @@ private:
         // A formula's empty string result is stored as an empty value of type "str"; any other
         // formula without a value was never calculated (a program that writes no cached values,
         // or writes them as an empty <v/>).
-        if (type != u"inlineStr" && type != u"str" && value.isEmpty())
+        if (type != u"inlineStr" && type != u"str" && value.trimmed().isEmpty())
             hasValue = false;
         WorkbookCell cell;
         if (type == u"inlineStr") {
@@ -441,6 +444,10 @@ SheetTable XlsxReader::sheet(int index) const
     if (index < 0 || index >= m_sheets.size())
         throw Error(QStringLiteral("skoroszyt nie ma arkusza nr %1").arg(index + 1));
     const Sheet& sheet = m_sheets[index];
+    if (sheet.relationship.isEmpty())
+        throw Error(QStringLiteral("skoroszyt jest uszkodzony: arkusz „%1” nie wskazuje swojej "
+                                   "części (nie ma atrybutu r:id)")
+                        .arg(sheet.name));
     const auto relationship = m_relationships.constFind(sheet.relationship);
     if (relationship == m_relationships.constEnd())
         throw Error(QStringLiteral("skoroszyt jest uszkodzony: arkusz „%1” wskazuje powiązanie "

@@ -74,13 +74,8 @@ private slots:
         QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx" << QStringList();
         QTest::newRow("Excel .xlsx")
             << "excel.xlsx"
-            << QStringList {
-                   "wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" to błąd formuły, nie liczba",
-                   "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone",
-                   "wiersz 7, kolumna \"Piórkowski\": \"0,00001\" to mniej niż połowa (28) "
-                   "najlepszego progu norm (56), więc nie może być prawdziwym wynikiem; sprawdź, "
-                   "co wpisano"
-               };
+            << QStringList { "wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą",
+                   "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone" };
     }
     void pointsAreTheCalculatorsForTheStoredValue()
     {

@@ -633,6 +633,18 @@ private slots:
             << "skoroszyt jest uszkodzony: arkusz „Notatki” wskazuje powiązanie „rId2”, którego "
                "w skoroszycie nie ma;"
                 + SaveAgain;
+        QTest::newRow("sheet without its relationship")
+            << edited(xlsx, QStringLiteral("xl/workbook.xml"), " r:id=\"rId1\"", "") << 0
+            << "skoroszyt jest uszkodzony: arkusz „Klasa 5b” nie wskazuje swojej części (nie ma "
+               "atrybutu r:id);"
+                + SaveAgain;
+        QTest::newRow("merged area without its address")
+            << xlsxWith("<row r=\"2\"><c r=\"B2\"><v>1</v></c></row>",
+                   "<mergeCells><mergeCell ref=\"\"/></mergeCells>")
+            << 0
+            << "arkusz „Klasa 5b”: obszar scalonych komórek bez adresu (skoroszyt jest "
+               "uszkodzony);"
+                + SaveAgain;
         QTest::newRow("number that is not one")
             << xlsxWith("<row r=\"2\"><c r=\"B2\"><v>0,336</v></c></row>") << 0
             << "arkusz „Klasa 5b”: komórka B2: wartość „0,336” nie jest liczbą (skoroszyt jest "
