@@ -25,7 +25,7 @@ struct Options
     QString input = StandardStream;
     QString output = StandardStream;
     bool inputGiven = false;
-    // A workbook's sheet by name or number; the first when not given.
+    // A workbook's sheet by name or number; the one it opens on when not given.
     QString sheet;
     bool sheetGiven = false;
 };
@@ -182,16 +182,55 @@ void sayUsage(QIODevice& standardError)
     standardError.write(usage.toUtf8());
 }
 
-// The index of the sheet the option names; the first without it.
+// The index of the sheet the option names; the one the workbook opens on without it.
 int chosenSheet(const Options& options, const QByteArray& input)
 {
     if (!options.sheetGiven)
-        return 0;
-    const SheetSource first = readSheetSource(input);
-    if (first.format != SheetSource::Format::Workbook)
+        return ActiveSheet;
+    if (!isWorkbookFile(input))
         throw Error(QStringLiteral("to plik CSV, który ma tylko jeden arkusz; opcja --arkusz jest "
                                    "dla skoroszytów (.ods, .xlsx)"));
-    return sheetIndexOf(first.sheetNames, options.sheet);
+    return sheetIndexOf(readWorkbookSheets(input).sheetNames, options.sheet);
+}
+
+// "\"Wyniki\", \"Stare\" (ukryty)"
+QString sheetList(const Workbook& workbook)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < workbook.sheetNames.size(); ++i)
+        names << u'"' + workbook.sheetNames[i] + u'"'
+                + (workbook.hidden.value(i) ? QStringLiteral(" (ukryty)") : QString());
+    return names.join(QStringLiteral(", "));
+}
+
+QString sheetName(const Workbook& workbook, int index)
+{
+    return u'"' + workbook.sheetNames.value(index) + u'"'
+        + (workbook.hidden.value(index) ? QStringLiteral(" (ukryty)") : QString());
+}
+
+// A sheet that cannot be scored is named, and so is the way to another.
+[[noreturn]] void failOnSheet(
+    const Error& error, const Options& options, const QByteArray& input, int sheetIndex)
+{
+    if (!isWorkbookFile(input))
+        throw error;
+    Workbook workbook;
+    try {
+        workbook = readWorkbookSheets(input);
+    } catch (const Error&) {
+        throw error; // the file itself, not one of its sheets
+    }
+    const int index = sheetIndex == ActiveSheet ? workbook.activeSheet : sheetIndex;
+    QString message
+        = QStringLiteral("arkusz %1: %2").arg(sheetName(workbook, index), error.message());
+    if (workbook.sheetNames.size() > 1)
+        message += QStringLiteral("; %1 opcją -a \"nazwa\" (arkusze skoroszytu: %2)")
+                       .arg(options.sheetGiven ? QStringLiteral("wybierz inny arkusz")
+                                               : QStringLiteral("to arkusz, na którym skoroszyt "
+                                                                "się otwiera; wybierz inny"),
+                           sheetList(workbook));
+    throw Error(message);
 }
 
 QString refusalSummary(const ScoredSheet& sheet)
@@ -234,10 +273,14 @@ QString scorerHelp()
         "                             czas w sekundach (0,287), nie w milisekundach\n"
         "  Piórkowski, Krzyżowy, Podzielność uwagi, Orientacja - postrzeganie\n"
         "Inne kolumny przechodzą bez zmian. Liczby z przecinkiem lub kropką, większe\n"
-        "od zera; czas reakcji krótszy niż 10 s.\n"
+        "od zera; czas reakcji krótszy niż 10 s. Wynik nieosiągalny (poniżej połowy\n"
+        "najlepszego progu norm, a w Podzielności uwagi i Orientacji powyżej jego\n"
+        "dwukrotności) jest odrzucony.\n"
         "\n"
         "  -a, --arkusz ARKUSZ\n"
-        "              arkusz skoroszytu (nazwa lub numer od 1); bez niej pierwszy\n"
+        "              arkusz skoroszytu (nazwa lub numer od 1); bez niej ten, na\n"
+        "              którym skoroszyt się otwiera (aktywny, a gdy jest ukryty,\n"
+        "              pierwszy widoczny); ukryty arkusz tylko wybrany tą opcją\n"
         "  -o PLIK     zapisz wynik do PLIKU (nie może to być plik wejściowy)\n"
         "  -h, --help  ta pomoc\n"
         "\n"
@@ -266,10 +309,14 @@ QString scorerHelp()
         "                             time in seconds (0,287), not in milliseconds\n"
         "  Piórkowski, Krzyżowy, Podzielność uwagi, Orientacja - postrzeganie\n"
         "Other columns pass through unchanged. Numbers with a decimal comma or point,\n"
-        "above zero; reaction times below 10 s.\n"
+        "above zero; reaction times below 10 s. A result no one can reach (below half\n"
+        "the best threshold of the norms, for Podzielność uwagi and Orientacja above\n"
+        "twice it) is refused.\n"
         "\n"
         "  -a, --arkusz SHEET\n"
-        "              the workbook's sheet (name or number from 1); the first without it\n"
+        "              the workbook's sheet (name or number from 1); without it the one\n"
+        "              the workbook opens on (the active one, or the first visible one\n"
+        "              when that is hidden); a hidden sheet only when chosen so\n"
         "  -o FILE     write the result to FILE (never the input file)\n"
         "  -h, --help  this help\n"
         "\n"
@@ -298,8 +345,26 @@ int runScorer(const QStringList& arguments, QIODevice& standardInput, QIODevice&
         // Messages about the sheet name its file; a failed write names its own.
         if (options.input != StandardStream)
             source = nativeName(options.input) + QStringLiteral(": ");
-        const ScoredSheet sheet = scoreSheet(input, chosenSheet(options, input));
-        const QString sheetSource = std::exchange(source, QString());
+        const int sheetIndex = chosenSheet(options, input);
+        ScoredSheet sheet;
+        SheetSource read;
+        try {
+            read = readSheetSource(input, sheetIndex);
+            sheet = scoreSource(read);
+        } catch (const Error& error) {
+            failOnSheet(error, options, input, sheetIndex);
+        }
+        QString sheetSource = std::exchange(source, QString());
+        // A hidden sheet is scored only when chosen; its messages say which it is.
+        if (read.isHidden()) {
+            const QString name = read.sheetNames.value(read.sheetIndex);
+            say(standardError,
+                sheetSource
+                    + QStringLiteral("arkusz \"%1\" jest ukryty w skoroszycie; liczony, bo wybrano "
+                                     "go opcją -a")
+                          .arg(name));
+            sheetSource += QStringLiteral("arkusz \"%1\" (ukryty): ").arg(name);
+        }
         for (const QString& warning : sheet.warnings)
             say(standardError, sheetSource + warning);
         for (const QString& refusal : sheet.refusals)

@@ -149,6 +149,45 @@ QString seconds(double value, QChar decimal)
     return QString::number(value, 'g', 15).replace(u'.', decimal);
 }
 
+// The least plausible result of a test by its norms: a result better than the best band by a
+// wide margin is no one's real result (a reaction of 0,02 s, Piórkowski 8 typed for 80). Below
+// half of the best threshold of any age group where less is better, above twice it where more
+// is better; every norm table's whole spread (best to worst threshold) is within a factor of
+// two, so no result a pupil can reach is caught.
+struct PlausibleLimit
+{
+    bool lessIsBetter = true;
+    float bestThreshold = 0;
+    float limit = 0;
+
+    bool allows(float result) const { return lessIsBetter ? !(result < limit) : !(result > limit); }
+};
+
+PlausibleLimit plausibleLimitOf(int test)
+{
+    PlausibleLimit limit;
+    limit.lessIsBetter = test < 4;
+    NormScorer norms;
+    bool first = true;
+    for (const int group : AgeGroups) {
+        norms.LoadNormRow(normRow(group, test), test);
+        const float threshold = norms.Thresholds()[0];
+        if (first
+            || (limit.lessIsBetter ? threshold < limit.bestThreshold
+                                   : threshold > limit.bestThreshold))
+            limit.bestThreshold = threshold;
+        first = false;
+    }
+    limit.limit = limit.lessIsBetter ? limit.bestThreshold / 2 : limit.bestThreshold * 2;
+    return limit;
+}
+
+// A threshold of the norms (a float) as written in them: 0,09, not 0,0900000035762787.
+QString normNumber(float value, QChar decimal)
+{
+    return QString::number(double(value), 'g', 6).replace(u'.', decimal);
+}
+
 bool isEmptyCell(const QString& text)
 {
     return text.trimmed().isEmpty();
@@ -355,7 +394,7 @@ private:
         const int column = m_columns.tests[test];
         const std::optional<float> rawResult = rawResultOf(cell);
         if (!rawResult) {
-            refuse(row, column, QStringLiteral("\"%1\" nie jest liczbą").arg(cell));
+            refuse(row, column, notANumber(cell));
             return std::nullopt;
         }
         // Every test counts or times something that takes place; banded, zero or less would
@@ -383,9 +422,44 @@ private:
                         .arg(cell));
             return std::nullopt;
         }
+        // A row without an age is refused already; its results are checked once it has one.
         if (!ageGroup)
             return std::nullopt;
+        if (!m_limits[test].allows(*rawResult)) {
+            refuse(row, column, implausible(test, cell));
+            return std::nullopt;
+        }
         return m_scorer.ScoreResult(*ageGroup, test, *rawResult);
+    }
+
+    static QString notANumber(const QString& cell)
+    {
+        const QString text = cell.trimmed();
+        if (text.startsWith(u'='))
+            return QStringLiteral("\"%1\" to formuła bez zapisanej wartości; otwórz skoroszyt "
+                                  "w arkuszu kalkulacyjnym, by ją policzył, i zapisz go")
+                .arg(cell);
+        return QStringLiteral("\"%1\" nie jest liczbą").arg(cell);
+    }
+
+    QString implausible(int test, const QString& cell) const
+    {
+        const PlausibleLimit& limit = m_limits[test];
+        const QChar decimal = decimalOf(cell);
+        const bool reaction = test == 0 || test == 1;
+        const QString unit = reaction ? QStringLiteral(" s") : QString();
+        const QString best = normNumber(limit.bestThreshold, decimal) + unit;
+        const QString bound = normNumber(limit.limit, decimal) + unit;
+        QString why;
+        if (reaction)
+            why = QStringLiteral("to czas krótszy niż połowa (%1) najlepszego progu norm (%2)");
+        else if (limit.lessIsBetter)
+            why = QStringLiteral("to mniej niż połowa (%1) najlepszego progu norm (%2)");
+        else
+            why = QStringLiteral("to więcej niż dwukrotność (%1) najlepszego progu norm (%2)");
+        return QStringLiteral("\"%1\" %2, więc nie może być prawdziwym wynikiem; sprawdź, co "
+                              "wpisano")
+            .arg(cell, why.arg(bound, best));
     }
 
     // The decimal sign of a cell for a message: its own, or the one its sheet likely uses.
@@ -411,6 +485,8 @@ private:
     const CsvRecord& m_header;
     const SheetColumns m_columns;
     NormScorer m_scorer;
+    const std::array<PlausibleLimit, TestCount> m_limits { plausibleLimitOf(0), plausibleLimitOf(1),
+        plausibleLimitOf(2), plausibleLimitOf(3), plausibleLimitOf(4), plausibleLimitOf(5) };
     // By input column: its column in the scored table, -1 for old points.
     QList<int> m_outColumns;
     ScoredTable m_out;
@@ -436,6 +512,11 @@ ScoredTable scoreTable(const CsvTable& table, const SheetLayout& layout)
 ScoredSheet scoreSheet(const QByteArray& input, int sheetIndex)
 {
     const SheetSource source = readSheetSource(input, sheetIndex);
+    return scoreSource(source);
+}
+
+ScoredSheet scoreSource(const SheetSource& source)
+{
     const ScoredTable scored = scoreTable(source.table, source.layout);
     ScoredSheet result;
     result.bytes = scoredCsv(source, scored);

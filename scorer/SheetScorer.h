@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvTable.h"
+#include "WorkbookReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -89,8 +90,12 @@ struct ScoredSheet
     QStringList warnings;
 };
 
-// Scores a sheet given as a file's bytes: CSV, or the sheet at sheetIndex (the first by default)
-// of an .ods or .xlsx workbook, written as CSV (see SheetSource.h). Raises Error for a sheet that
-// cannot be scored at all: not a text or workbook, not a table, or without an age column or any
-// result column.
-ScoredSheet scoreSheet(const QByteArray& input, int sheetIndex = 0);
+struct SheetSource;
+
+// Scores a sheet given as a file's bytes: CSV, or the sheet at sheetIndex (by default the one
+// the workbook opens on) of an .ods or .xlsx workbook, written as CSV (see SheetSource.h).
+// Raises Error for a sheet that cannot be scored at all: not a text or workbook, not a table, or
+// without an age column or any result column.
+ScoredSheet scoreSheet(const QByteArray& input, int sheetIndex = ActiveSheet);
+// The same for a sheet already read.
+ScoredSheet scoreSource(const SheetSource& source);

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WorkbookReader.h"
+#include "ZipArchive.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ SheetSource workbookSource(const QByteArray& bytes, int sheetIndex)
     SheetSource source;
     source.format = SheetSource::Format::Workbook;
     source.sheetNames = workbook.sheetNames;
+    source.hidden = workbook.hidden;
+    source.activeSheet = workbook.activeSheet;
     source.sheetIndex = workbook.sheetIndex;
     for (const QList<WorkbookCell>& row : workbook.table.rows) {
         CsvRecord record;
@@ -59,14 +62,45 @@ SheetSource workbookSource(const QByteArray& bytes, int sheetIndex)
         source.numberCells << numbers;
     }
     if (source.table.records.isEmpty())
-        throw Error(QStringLiteral("arkusz \"%1\" jest pusty")
-                        .arg(workbook.sheetNames.value(workbook.sheetIndex)));
+        throw Error(QStringLiteral("arkusz \"%1\"%2 jest pusty")
+                        .arg(workbook.sheetNames.value(workbook.sheetIndex),
+                            source.isHidden() ? QStringLiteral(" (ukryty)") : QString()));
     source.layout.separator = WorkbookSeparator;
     source.layout.headerRow = findHeaderRow(source.table.records);
     return source;
 }
 
+// A text a spreadsheet opening the CSV would take for a formula (Excel: = + - @, and a tab or
+// a line end before them) is written with the apostrophe that keeps a typed entry text; the
+// workbook's own text cell "=B2/40" and a formula the workbook holds no value for then never
+// compute against the CSV's shifted columns. Numbers stay numbers, a negative one too.
+bool looksLikeFormula(const QString& text)
+{
+    static const QString Starts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && Starts.contains(text.front());
+}
+
+CsvTable asData(const SheetSource& source, const ScoredTable& scored)
+{
+    CsvTable table = scored.table;
+    for (qsizetype record = 0; record < table.records.size(); ++record) {
+        CsvRecord& fields = table.records[record];
+        for (qsizetype column = 0; column < fields.size(); ++column) {
+            const int from = int(scored.sourceColumns.value(column, -1));
+            const bool number = from >= 0 && source.isNumberCell(int(record), from);
+            if (!number && looksLikeFormula(fields[column].text))
+                fields[column].text.prepend(u'\'');
+        }
+    }
+    return table;
+}
+
 } // namespace
+
+bool isWorkbookFile(const QByteArray& bytes)
+{
+    return bytes.startsWith(ZipSignature) || bytes.startsWith(CompoundDocumentSignature);
+}
 
 bool SheetSource::isNumberCell(int record, int column) const
 {
@@ -75,11 +109,13 @@ bool SheetSource::isNumberCell(int record, int column) const
 
 SheetSource readSheetSource(const QByteArray& bytes, int sheetIndex)
 {
-    if (bytes.startsWith(CompoundDocumentSignature))
+    // The container of an old .xls also holds an .xlsx saved with a password to open it; the
+    // workbook reader tells which.
+    if (bytes.startsWith(CompoundDocumentSignature) && !isEncryptedPackage(bytes))
         throw Error(QStringLiteral("to skoroszyt starego Excela (.xls), którego ten program nie "
                                    "czyta; otwórz go w arkuszu kalkulacyjnym i zapisz jako .xlsx, "
                                    ".ods lub CSV (Zapisz jako), a ten plik podaj tutaj"));
-    if (bytes.startsWith(ZipSignature))
+    if (isWorkbookFile(bytes))
         return workbookSource(bytes, sheetIndex);
     return csvSource(bytes);
 }
@@ -101,7 +137,7 @@ int sheetIndexOf(const QStringList& sheetNames, const QString& choice)
 QByteArray scoredCsv(const SheetSource& source, const ScoredTable& scored)
 {
     if (source.format == SheetSource::Format::Workbook)
-        return ByteOrderMark + writeCsv(scored.table, WorkbookSeparator).toUtf8();
+        return ByteOrderMark + writeCsv(asData(source, scored), WorkbookSeparator).toUtf8();
     QByteArray bytes = source.byteOrderMark ? ByteOrderMark : QByteArray();
     return bytes + encodeAnsiText(writeCsv(scored.table, scored.layout.separator), source.encoding);
 }

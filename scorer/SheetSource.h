@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "CsvTable.h"
 #include "SheetScorer.h"
+#include "WorkbookReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,20 +27,29 @@ struct SheetSource
     // Of a CSV file.
     AnsiEncoding encoding = AnsiEncoding::Utf8;
     bool byteOrderMark = false;
-    // Of a workbook: its sheets in the order of their tabs, the one read, and which of the
-    // table's cells hold numbers (by record, then column).
+    // Of a workbook: its sheets in the order of their tabs, which are hidden (or very hidden),
+    // the one it opens on, the one read, and which of the table's cells hold numbers (by
+    // record, then column).
     QStringList sheetNames;
+    QList<bool> hidden;
+    int activeSheet = 0;
     int sheetIndex = 0;
     QList<QList<bool>> numberCells;
 
     bool isNumberCell(int record, int column) const;
+    // Whether the sheet read is hidden in its workbook.
+    bool isHidden() const { return hidden.value(sheetIndex); }
 };
 
 // Reads a sheet from a file's bytes, told by its content: a zip is taken for an .ods or .xlsx
-// workbook (its sheet at sheetIndex), anything else for CSV. Raises Error for a workbook or text
-// that cannot be read (an old .xls, a damaged or encrypted workbook, zero bytes, an empty
-// sheet), or for a sheetIndex the workbook does not have.
-SheetSource readSheetSource(const QByteArray& bytes, int sheetIndex = 0);
+// workbook (its sheet at sheetIndex, by default the one it opens on), anything else for CSV.
+// Raises Error for a workbook or text that cannot be read (an old .xls, a damaged or encrypted
+// workbook, zero bytes, an empty sheet), or for a sheetIndex the workbook does not have.
+SheetSource readSheetSource(const QByteArray& bytes, int sheetIndex = ActiveSheet);
+
+// Whether the bytes are a workbook (.ods, .xlsx, or the container of an old .xls or an encrypted
+// .xlsx) rather than CSV text.
+bool isWorkbookFile(const QByteArray& bytes);
 
 // The sheet the user names: a sheet of that name, else its number from 1. Raises Error for
 // neither.

@@ -13,6 +13,7 @@ bool isDigit(QChar c)
 
 // Beyond this no finite double, subnormals and the digits of the longest exact one included.
 constexpr int LargestExponent = 400;
+constexpr int SignificantDigits = 15;
 
 } // namespace
 
@@ -99,5 +100,11 @@ std::optional<QString> exactDecimalText(QStringView stored)
         return std::nullopt;
     if (*value == 0)
         return QStringLiteral("0");
-    return plainDecimalText(QString::number(*value, 'g', QLocale::FloatingPointShortest));
+    // Spreadsheets show and compare a number to 15 significant digits: the binary tail of
+    // =0,1+0,2 (0.30000000000000004) is no part of the value a teacher sees.
+    // Near the largest double 15 digits round past it; there the value is kept whole.
+    QString shown = QString::number(*value, 'g', SignificantDigits);
+    if (!tryStrToDouble(shown, u'.'))
+        shown = QString::number(*value, 'g', QLocale::FloatingPointShortest);
+    return plainDecimalText(shown);
 }

@@ -18,6 +18,8 @@ const QString Part = QStringLiteral("content.xml");
 const QString OfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString TableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString TextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString StyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString ConfigNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
 const QString CalcExtNs
     = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
@@ -42,12 +44,22 @@ public:
                 enterSpreadsheet();
                 return;
             }
-            m_part.xml().skipCurrentElement();
+            if (isElement(m_part.xml(), OfficeNs, u"automatic-styles"))
+                readHiddenStyles();
+            else
+                m_part.xml().skipCurrentElement();
         }
         notSpreadsheet();
     }
 
     XmlPart& part() { return m_part; }
+
+    // Whether the current table:table is hidden (its style does not display it).
+    bool isHiddenTable()
+    {
+        return m_hiddenStyles.contains(
+            m_part.xml().attributes().value(TableNs, "style-name"_L1).toString());
+    }
 
     // Moves to the next table:table; false after the last.
     bool nextTable()
@@ -71,6 +83,26 @@ private:
         notSpreadsheet();
     }
 
+    // The table styles with table:display="false".
+    void readHiddenStyles()
+    {
+        QXmlStreamReader& xml = m_part.xml();
+        while (m_part.nextChild()) {
+            if (!isElement(xml, StyleNs, u"style")
+                || xml.attributes().value(StyleNs, "family"_L1) != u"table") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const QString name = xml.attributes().value(StyleNs, "name"_L1).toString();
+            while (m_part.nextChild()) {
+                if (isElement(xml, StyleNs, u"table-properties")
+                    && xml.attributes().value(TableNs, "display"_L1) == u"false")
+                    m_hiddenStyles << name;
+                xml.skipCurrentElement();
+            }
+        }
+    }
+
     [[noreturn]] void notSpreadsheet() const
     {
         throw Error(QStringLiteral("plik OpenDocument nie jest arkuszem kalkulacyjnym (w części "
@@ -78,6 +110,7 @@ private:
     }
 
     XmlPart m_part;
+    QStringList m_hiddenStyles;
 };
 
 QString tableName(const QXmlStreamReader& xml, int index)
@@ -188,6 +221,10 @@ private:
 
     [[noreturn]] void badValue(const CellAddress& address, QStringView value) const
     {
+        if (value.trimmed().isEmpty())
+            throw Error(QStringLiteral("arkusz „%1”, komórka %2: liczba bez wartości (skoroszyt "
+                                       "jest uszkodzony)")
+                            .arg(m_sheetName, address.name()));
         throw Error(QStringLiteral("arkusz „%1”, komórka %2: wartość „%3” nie jest liczbą "
                                    "(skoroszyt jest uszkodzony)")
                         .arg(m_sheetName, address.name(), value.left(40).toString()));
@@ -204,11 +241,15 @@ private:
         const QString booleanValue = attributes.value(OfficeNs, "boolean-value"_L1).toString();
         const bool hasStringValue = !attributes.value(OfficeNs, "string-value"_L1).isNull();
         const QString stringValue = attributes.value(OfficeNs, "string-value"_L1).toString();
+        const QString formula = attributes.value(TableNs, "formula"_L1).toString();
         const QString text = readParagraphs();
 
         WorkbookCell cell;
         if (error) {
             cell = { WorkbookCell::Kind::Error, text };
+        } else if (!formula.isEmpty() && !hasStoredValue(type, attributes)) {
+            // Never calculated (a program that writes formulas without their values).
+            cell = { WorkbookCell::Kind::Error, formulaText(formula) };
         } else if (type == u"float" || type == u"percentage" || type == u"currency") {
             const std::optional<QString> number = exactDecimalText(value);
             if (!number)
@@ -222,12 +263,41 @@ private:
             const bool truth = booleanValue.trimmed() == u"true" || booleanValue.trimmed() == u"1";
             cell = { WorkbookCell::Kind::Boolean,
                 truth ? QStringLiteral("PRAWDA") : QStringLiteral("FAŁSZ") };
-        } else {
+        } else if (type.isEmpty() || type == u"string") {
             cell = { WorkbookCell::Kind::Text, hasStringValue ? stringValue : text };
+        } else {
+            // Never a number: a value of a kind not understood is not scored as one.
+            cell = { WorkbookCell::Kind::Error, QStringLiteral("#TYP „%1”?").arg(type.left(20)) };
         }
         if (cell.value.isEmpty())
             return {};
         return cell;
+    }
+
+    // Whether a formula cell holds its value: a value type, and the value of that type.
+    static bool hasStoredValue(const QString& type, const QXmlStreamAttributes& attributes)
+    {
+        if (type.isEmpty())
+            return false;
+        if (type == u"float" || type == u"percentage" || type == u"currency")
+            return !attributes.value(OfficeNs, "value"_L1).trimmed().isEmpty();
+        if (type == u"date")
+            return !attributes.value(OfficeNs, "date-value"_L1).trimmed().isEmpty();
+        if (type == u"time")
+            return !attributes.value(OfficeNs, "time-value"_L1).trimmed().isEmpty();
+        if (type == u"boolean")
+            return !attributes.value(OfficeNs, "boolean-value"_L1).trimmed().isEmpty();
+        return true; // a string result may be empty
+    }
+
+    // "of:=[.B2]/40" as "=[.B2]/40": the formula as typed, without its syntax's prefix.
+    static QString formulaText(const QString& formula)
+    {
+        const qsizetype equals = formula.indexOf(u'=');
+        const qsizetype colon = formula.indexOf(u':');
+        if (colon >= 0 && colon + 1 == equals)
+            return formula.mid(equals);
+        return formula.startsWith(u'=') ? formula : u'=' + formula;
     }
 
     // "PT12H30M00S" (LibreOffice's form) as "12:30:00", "PT00H00M00.336S" as "00:00:00.336";
@@ -357,20 +427,31 @@ private:
 
 } // namespace
 
-OdsReader::OdsReader(const QByteArray& contentXml)
+OdsReader::OdsReader(const QByteArray& contentXml, const QByteArray& settingsXml)
     : m_contentXml(contentXml)
-{ }
-
-QStringList OdsReader::sheetNames() const
 {
     ContentWalk walk(m_contentXml);
-    QStringList names;
     while (walk.nextTable()) {
-        names << tableName(walk.part().xml(), int(names.size()));
+        m_sheetNames << tableName(walk.part().xml(), int(m_sheetNames.size()));
+        m_hidden << walk.isHiddenTable();
         walk.part().xml().skipCurrentElement();
     }
     walk.part().check();
-    return names;
+    if (!settingsXml.isEmpty())
+        m_activeTab = int(m_sheetNames.indexOf(activeTableIn(settingsXml)));
+}
+
+QString OdsReader::activeTableIn(const QByteArray& settingsXml)
+{
+    // The view's settings name the table shown; damaged settings only lose that choice.
+    QXmlStreamReader xml(settingsXml);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && isElement(xml, ConfigNs, u"config-item")
+            && xml.attributes().value(ConfigNs, "name"_L1) == u"ActiveTable")
+            return xml.readElementText();
+    }
+    return {};
 }
 
 SheetTable OdsReader::sheet(int index) const

@@ -8,7 +8,10 @@
 namespace {
 
 const QString OdsContent = QStringLiteral("content.xml");
+const QString OdsSettings = QStringLiteral("settings.xml");
 const QString OdsManifest = QStringLiteral("META-INF/manifest.xml");
+const QString Damaged = QStringLiteral("skoroszyt jest uszkodzony");
+const QString SaveAgain = QStringLiteral("; otwórz go w arkuszu kalkulacyjnym i zapisz ponownie");
 
 // The OpenDocument kinds that hold a spreadsheet (a workbook and its template).
 bool isSpreadsheetType(const QByteArray& mimetype)
@@ -34,29 +37,75 @@ void checkOpenDocument(const ZipArchive& zip)
                                    "hasła"));
 }
 
+// The sheet a spreadsheet program opens the workbook on: the tab it was saved on when that is
+// visible, else the first visible one.
+int openingSheet(int activeTab, const QList<bool>& hidden)
+{
+    if (activeTab >= 0 && activeTab < hidden.size() && !hidden[activeTab])
+        return activeTab;
+    const qsizetype visible = hidden.indexOf(false);
+    if (visible >= 0)
+        return int(visible);
+    return activeTab >= 0 && activeTab < hidden.size() ? activeTab : 0;
+}
+
+// No sheet index: the list of sheets only.
+constexpr int NoSheet = -2;
+
 template <typename Reader> Workbook readWith(const Reader& reader, int sheetIndex)
 {
     Workbook workbook;
     workbook.sheetNames = reader.sheetNames();
     if (workbook.sheetNames.isEmpty())
         throw Error(QStringLiteral("skoroszyt nie ma żadnego arkusza"));
-    workbook.sheetIndex = sheetIndex;
-    workbook.table = reader.sheet(sheetIndex);
+    workbook.hidden = reader.hiddenSheets();
+    workbook.activeSheet = openingSheet(reader.activeTab(), workbook.hidden);
+    if (sheetIndex == NoSheet)
+        return workbook;
+    workbook.sheetIndex = sheetIndex == ActiveSheet ? workbook.activeSheet : sheetIndex;
+    workbook.table = reader.sheet(workbook.sheetIndex);
     return workbook;
 }
 
-} // namespace
-
-Workbook readWorkbook(const QByteArray& bytes, int sheetIndex)
+Workbook readArchive(const QByteArray& bytes, int sheetIndex)
 {
     const ZipArchive zip(bytes);
     if (zip.contains(OdsContent)) {
         checkOpenDocument(zip);
-        return readWith(OdsReader(zip.read(OdsContent)), sheetIndex);
+        const QByteArray settings
+            = zip.contains(OdsSettings) ? zip.read(OdsSettings) : QByteArray();
+        return readWith(OdsReader(zip.read(OdsContent), settings), sheetIndex);
     }
     if (zip.contains(QStringLiteral("_rels/.rels"))
         || zip.contains(QStringLiteral("xl/workbook.xml")))
         return readWith(XlsxReader(zip), sheetIndex);
     throw Error(QStringLiteral("plik jest archiwum zip, ale nie skoroszytem .ods ani .xlsx (nie "
                                "ma w nim części content.xml ani xl/workbook.xml)"));
+}
+
+Workbook readOrAdvise(const QByteArray& bytes, int sheetIndex)
+{
+    try {
+        return readArchive(bytes, sheetIndex);
+    } catch (const Error& error) {
+        // Whichever part found the damage, the way out is the same: the program that made the
+        // file writes it whole again.
+        if (error.message().contains(Damaged) && !error.message().endsWith(SaveAgain))
+            throw Error(error.message() + SaveAgain);
+        throw;
+    }
+}
+
+} // namespace
+
+Workbook readWorkbook(const QByteArray& bytes, int sheetIndex)
+{
+    if (sheetIndex < 0 && sheetIndex != ActiveSheet)
+        throw Error(QStringLiteral("skoroszyt nie ma arkusza nr %1").arg(sheetIndex + 1));
+    return readOrAdvise(bytes, sheetIndex);
+}
+
+Workbook readWorkbookSheets(const QByteArray& bytes)
+{
+    return readOrAdvise(bytes, NoSheet);
 }

@@ -131,6 +131,14 @@ QStringList sharedStringsOf(const QByteArray& bytes, const QString& name)
     return strings;
 }
 
+// How the items a cell may refer to are numbered: "style mają numery od 0 do 4".
+QString numbering(qsizetype count, const QString& items)
+{
+    if (count == 0)
+        return QStringLiteral("skoroszyt nie ma żadnych");
+    return QStringLiteral("%1 mają numery od 0 do %2").arg(items).arg(count - 1);
+}
+
 // Reads a worksheet part into a SheetBuilder.
 class WorksheetReader
 {
@@ -208,6 +216,8 @@ private:
                 const QStringList corners = ref.split(u':');
                 const auto first = CellAddress::parse(corners.value(0));
                 const auto last = CellAddress::parse(corners.value(corners.size() - 1));
+                if (ref.isEmpty())
+                    fail(QStringLiteral("obszar scalonych komórek bez adresu"));
                 if (corners.size() > 2 || !first || !last)
                     fail(QStringLiteral("błędny obszar scalonych komórek „%1”").arg(ref.left(40)));
                 m_builder.merge(std::min(first->row, last->row),
@@ -224,7 +234,8 @@ private:
         QXmlStreamReader& xml = part.xml();
         const QXmlStreamAttributes attributes = xml.attributes();
         CellAddress address { row, column };
-        if (attributes.hasAttribute("r"_L1)) {
+        // An empty reference is no reference: the cell follows the one before it.
+        if (!attributes.value("r"_L1).isEmpty()) {
             const QStringView ref = attributes.value("r"_L1);
             const std::optional<CellAddress> parsed = CellAddress::parse(ref);
             if (!parsed)
@@ -251,11 +262,15 @@ private:
             }
         }
 
+        // A formula's empty string result is stored as an empty value of type "str"; any other
+        // formula without a value was never calculated (a program that writes no cached values,
+        // or writes them as an empty <v/>).
+        if (type != u"inlineStr" && type != u"str" && value.trimmed().isEmpty())
+            hasValue = false;
         WorkbookCell cell;
         if (type == u"inlineStr") {
             cell = { WorkbookCell::Kind::Text, inlineText };
         } else if (!hasValue) {
-            // The formula was never calculated (a program that writes no cached values).
             if (hasFormula)
                 cell = { WorkbookCell::Kind::Error, u'=' + formula };
         } else if (type == u"s") {
@@ -273,8 +288,8 @@ private:
         } else if (type.isEmpty() || type == u"n") {
             cell = number(value, address, date);
         } else {
-            fail(QStringLiteral("komórka %1 ma nieznany typ „%2”")
-                     .arg(address.name(), type.left(20)));
+            // Never a number: a value of a kind not understood is not scored as one.
+            cell = { WorkbookCell::Kind::Error, QStringLiteral("#TYP „%1”?").arg(type.left(20)) };
         }
         if (cell.value.isEmpty())
             cell = {};
@@ -284,14 +299,16 @@ private:
 
     bool isDateStyle(const QXmlStreamAttributes& attributes, const CellAddress& address) const
     {
-        if (!attributes.hasAttribute("s"_L1) || !m_hasStyles)
+        // An empty style number is the default style, as if none were given.
+        const QStringView number = attributes.value("s"_L1).trimmed();
+        if (number.isEmpty() || !m_hasStyles)
             return false;
         bool ok = false;
-        const qsizetype style = attributes.value("s"_L1).toLongLong(&ok);
+        const qsizetype style = number.toLongLong(&ok);
         if (!ok || style < 0 || style >= m_styles.count())
-            fail(QStringLiteral("komórka %1 ma styl nr %2, a skoroszyt ma ich %3")
-                     .arg(address.name(), attributes.value("s"_L1).left(20))
-                     .arg(m_styles.count()));
+            fail(QStringLiteral("komórka %1 ma styl „%2”, którego nie ma (%3)")
+                     .arg(address.name(), number.left(20),
+                         numbering(m_styles.count(), QStringLiteral("style"))));
         return m_styles.isDate(style);
     }
 
@@ -300,10 +317,10 @@ private:
         bool ok = false;
         const qint64 index = value.trimmed().toLongLong(&ok);
         if (!ok || index < 0 || index >= m_sharedStrings.size())
-            fail(QStringLiteral("komórka %1 odwołuje się do tekstu wspólnego nr %2, a skoroszyt "
-                                "ma ich %3")
-                     .arg(address.name(), value.trimmed().left(20))
-                     .arg(m_sharedStrings.size()));
+            fail(QStringLiteral("komórka %1 odwołuje się do tekstu wspólnego „%2”, którego nie ma "
+                                "(%3)")
+                     .arg(address.name(), value.trimmed().left(20),
+                         numbering(m_sharedStrings.size(), QStringLiteral("teksty wspólne"))));
         return m_sharedStrings[index];
     }
 
@@ -358,10 +375,14 @@ XlsxReader::XlsxReader(const ZipArchive& zip)
             const QStringView date1904 = xml.attributes().value("date1904"_L1);
             m_date1904 = date1904 == u"1" || date1904 == u"true";
             xml.skipCurrentElement();
+        } else if (xml.name() == u"bookViews") {
+            readActiveTab(part);
         } else if (xml.name() == u"sheets") {
             while (part.nextChild()) {
                 if (xml.name() == u"sheet") {
-                    Sheet sheet { xml.attributes().value("name"_L1).toString(), QString() };
+                    const QStringView state = xml.attributes().value("state"_L1);
+                    Sheet sheet { xml.attributes().value("name"_L1).toString(), QString(),
+                        state == u"hidden" || state == u"veryHidden" };
                     for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                         if (attribute.name() == u"id"
                             && RelationshipNamespaces.contains(attribute.namespaceUri()))
@@ -387,6 +408,28 @@ QStringList XlsxReader::sheetNames() const
     return names;
 }
 
+QList<bool> XlsxReader::hiddenSheets() const
+{
+    QList<bool> hidden;
+    for (const Sheet& sheet : m_sheets)
+        hidden << sheet.hidden;
+    return hidden;
+}
+
+void XlsxReader::readActiveTab(XmlPart& part)
+{
+    QXmlStreamReader& xml = part.xml();
+    while (part.nextChild()) {
+        // The first window is the one the workbook opens in.
+        if (xml.name() == u"workbookView" && m_activeTab < 0) {
+            bool ok = false;
+            const int tab = xml.attributes().value("activeTab"_L1).toInt(&ok);
+            m_activeTab = ok && tab >= 0 ? tab : 0;
+        }
+        xml.skipCurrentElement();
+    }
+}
+
 QString XlsxReader::partOf(QStringView kind) const
 {
     for (const Relationship& relationship : m_relationships) {
@@ -401,6 +444,10 @@ SheetTable XlsxReader::sheet(int index) const
     if (index < 0 || index >= m_sheets.size())
         throw Error(QStringLiteral("skoroszyt nie ma arkusza nr %1").arg(index + 1));
     const Sheet& sheet = m_sheets[index];
+    if (sheet.relationship.isEmpty())
+        throw Error(QStringLiteral("skoroszyt jest uszkodzony: arkusz „%1” nie wskazuje swojej "
+                                   "części (nie ma atrybutu r:id)")
+                        .arg(sheet.name));
     const auto relationship = m_relationships.constFind(sheet.relationship);
     if (relationship == m_relationships.constEnd())
         throw Error(QStringLiteral("skoroszyt jest uszkodzony: arkusz „%1” wskazuje powiązanie "

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+class XmlPart;
 class ZipArchive;
 
 // The sheets of an Office Open XML workbook (.xlsx) as Excel and LibreOffice write it: the
@@ -19,6 +20,10 @@ public:
     explicit XlsxReader(const ZipArchive& zip);
 
     QStringList sheetNames() const;
+    // Per sheet: hidden or very hidden.
+    QList<bool> hiddenSheets() const;
+    // The tab the workbook was saved on (its first window's), or -1 when it names none.
+    int activeTab() const { return m_activeTab; }
     // Raises Error also for an index without a sheet.
     SheetTable sheet(int index) const;
 
@@ -33,8 +38,10 @@ private:
     {
         QString name;
         QString relationship;
+        bool hidden = false;
     };
 
+    void readActiveTab(XmlPart& part);
     // The target of the workbook's relationship of that kind ("styles"), or nothing.
     QString partOf(QStringView kind) const;
 
@@ -43,4 +50,5 @@ private:
     QList<Sheet> m_sheets;
     QHash<QString, Relationship> m_relationships; // by id
     bool m_date1904 = false;
+    int m_activeTab = -1;
 };

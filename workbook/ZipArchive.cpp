@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "WorkbookLimits.h"
 
+#include <QSet>
 #include <algorithm>
 #include <zip.h>
 
@@ -18,11 +19,7 @@ const QByteArray CompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (bytes.isEmpty())
         throw Error(QStringLiteral("plik jest pusty"));
     if (bytes.startsWith(CompoundFile)) {
-        // An encrypted Office package keeps its contents in a stream of this name.
-        const QString marker = QStringLiteral("EncryptedPackage");
-        const QByteArray utf16(
-            reinterpret_cast<const char*>(marker.utf16()), marker.size() * qsizetype(2));
-        if (bytes.contains(utf16))
+        if (isEncryptedPackage(bytes))
             throw Error(QStringLiteral("skoroszyt jest zaszyfrowany (chroniony hasłem otwarcia); "
                                        "zapisz go bez hasła"));
         throw Error(QStringLiteral("plik jest w starym formacie Excela (.xls); zapisz go jako "
@@ -58,6 +55,22 @@ bool hasEndRecord(const QByteArray& bytes)
 
 } // namespace
 
+bool isEncryptedPackage(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(CompoundFile))
+        return false;
+    // An encrypted Office package keeps its contents and its keys in streams of these names
+    // (UTF-16LE in the compound file's directory).
+    const auto hasStream = [&](const QString& name) {
+        QByteArray utf16le;
+        for (const QChar c : name)
+            utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return bytes.contains(utf16le);
+    };
+    return hasStream(QStringLiteral("EncryptedPackage"))
+        || hasStream(QStringLiteral("EncryptionInfo"));
+}
+
 bool isZipArchive(const QByteArray& bytes)
 {
     return bytes.startsWith(LocalHeader) || bytes.startsWith(EmptyArchive);
@@ -73,11 +86,16 @@ ZipArchive::ZipArchive(const QByteArray& bytes)
     zip_source_t* source
         = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
     if (source)
-        m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        // No ZIP_CHECKCONS: spreadsheet programs open archives whose table of contents and
+        // local headers differ in what cannot change the data read (times, flags, extra
+        // fields); each part's data is still checked by its CRC as it is read.
+        m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
-    if (m_zip)
+    if (m_zip) {
+        refuseDuplicateNames();
         return;
+    }
     if (source)
         zip_source_free(source);
     if (code == ZIP_ER_MEMORY)
@@ -92,6 +110,29 @@ ZipArchive::ZipArchive(const QByteArray& bytes)
                                    "kopiowanie pliku nie zostało dokończone)"));
     throw Error(QStringLiteral("skoroszyt jest uszkodzony: spis zawartości archiwum zip nie "
                                "zgadza się z zawartością"));
+}
+
+// Two parts of one name: which one a program reads is its own choice, so what is read here
+// might not be what the teacher sees.
+void ZipArchive::refuseDuplicateNames()
+{
+    QSet<QString> names;
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        const char* name = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
+        if (!name)
+            continue;
+        const QString text = QString::fromUtf8(name); // the name lives as long as the archive
+        const QString folded = text.toCaseFolded();
+        if (names.contains(folded)) {
+            zip_discard(m_zip);
+            m_zip = nullptr;
+            throw Error(QStringLiteral("skoroszyt jest uszkodzony: archiwum zip ma dwie części "
+                                       "o nazwie „%1”")
+                            .arg(text));
+        }
+        names.insert(folded);
+    }
 }
 
 ZipArchive::~ZipArchive()

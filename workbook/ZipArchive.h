@@ -22,9 +22,15 @@ public:
     QByteArray read(const QString& name) const;
 
 private:
+    void refuseDuplicateNames();
+
     QByteArray m_bytes; // libzip reads from it for as long as the archive is open
     zip* m_zip = nullptr;
 };
 
 // Whether the bytes begin as a zip archive does (as .ods and .xlsx files do).
 bool isZipArchive(const QByteArray& bytes);
+
+// Whether the bytes are an Office workbook saved with a password to open it: a compound file
+// (the container of an old .xls too) holding the encrypted package.
+bool isEncryptedPackage(const QByteArray& bytes);

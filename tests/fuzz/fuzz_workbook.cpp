@@ -129,17 +129,36 @@ void checkTable(const SheetTable& table)
     }
 }
 
+// A message says what is wrong: never an empty number or name, and a damaged workbook's always
+// ends with the way out.
+void checkMessage(const QString& message)
+{
+    if (message.isEmpty())
+        finding("an error without a message");
+    if (message.contains(QStringLiteral("„”")) || message.contains(QStringLiteral("nr ,"))
+        || message.contains(QStringLiteral("nr  ")))
+        finding("a message with an empty number or name", message);
+    if (message.contains(QStringLiteral("uszkodzony"))
+        && !message.endsWith(QStringLiteral("zapisz ponownie")))
+        finding("a damaged workbook's message without the advice to save it again", message);
+}
+
 void exercise(const QByteArray& bytes, int sheet)
 {
     Workbook workbook;
     if (const auto error = errorOf([&] { workbook = readWorkbook(bytes, sheet); })) {
-        if (error->isEmpty())
-            finding("an error without a message");
+        checkMessage(*error);
         return;
     }
-    if (workbook.sheetNames.isEmpty() || workbook.sheetIndex != sheet
-        || sheet >= workbook.sheetNames.size())
+    const int expected = sheet == ActiveSheet ? workbook.activeSheet : sheet;
+    if (workbook.sheetNames.isEmpty() || workbook.sheetIndex != expected || workbook.sheetIndex < 0
+        || workbook.sheetIndex >= workbook.sheetNames.size())
         finding("a sheet read that the workbook does not list");
+    if (workbook.hidden.size() != workbook.sheetNames.size())
+        finding("hidden flags not one per sheet");
+    if (workbook.activeSheet < 0 || workbook.activeSheet >= workbook.sheetNames.size()
+        || (workbook.hidden.value(workbook.activeSheet) && workbook.hidden.contains(false)))
+        finding("a sheet to open on that is hidden or not listed");
     checkTable(workbook.table);
 }
 
@@ -149,10 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (bytes.startsWith("PK")) {
+        exercise(bytes, ActiveSheet);
         exercise(bytes, 0);
         exercise(bytes, 1);
     } else if (size > 0) {
-        exercise(workbookAround(data[0], bytes.mid(1)), (data[0] >> 4) & 1);
+        const QByteArray workbook = workbookAround(data[0], bytes.mid(1));
+        exercise(workbook, ActiveSheet);
+        exercise(workbook, (data[0] >> 4) & 1);
     }
     return 0;
 }

@@ -142,7 +142,7 @@ private slots:
                        "uwagi,Podzielność uwagi pkt",
                          "12,0,,-0,,0.0,", "12,-0.25,,-3,,-1,", "12,287.5,,,,,", "12,99,,,,,",
                          "12,100.5,,,,,", "12,10,,,,,", "12,12345,,,,,", "12,9.99,0,,,,",
-                         "12,0.33,1,1e-3,6,1000,6" },
+                         "12,0.33,1,1e-3,,1000," },
                    "\n")
             << QStringList {
                    "wiersz 2, kolumna \"Reakcja prosta\": \"0\" nie jest możliwym wynikiem: wynik "
@@ -167,6 +167,11 @@ private slots:
                    "reakcji wpisz w sekundach (0.01)",
                    "wiersz 8, kolumna \"Reakcja prosta\": \"12345\" nie jest możliwym czasem "
                    "reakcji (10 s lub więcej); czas reakcji wpisz w sekundach",
+                   "wiersz 10, kolumna \"Krzyżowy\": \"1e-3\" to mniej niż połowa (33) najlepszego "
+                   "progu norm (66), więc nie może być prawdziwym wynikiem; sprawdź, co wpisano",
+                   "wiersz 10, kolumna \"Podzielność uwagi\": \"1000\" to więcej niż dwukrotność "
+                   "(196) najlepszego progu norm (98), więc nie może być prawdziwym wynikiem; "
+                   "sprawdź, co wpisano",
                };
         QTest::newRow("reaction times below 10 s in a decimal-comma sheet")
             << lines({ "Wiek;Reakcja złożona", "16;287,5", "16;9,5", "16;0,25" })
@@ -392,6 +397,77 @@ private slots:
         QCOMPARE(sheet.bytes, output);
         // Scoring it once more changes nothing.
         QCOMPARE(scoreSheet(sheet.bytes).bytes, output);
+    }
+
+    // A result better than the best band by far is no one's: below half of the best threshold
+    // of any age group where less is better, above twice it where more is better. Refused by
+    // name, never scored 6; on the limit itself still scored.
+    void implausibleResults_data()
+    {
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("refusal");
+        const QString tail
+            = QStringLiteral(", więc nie może być prawdziwym wynikiem; sprawdź, co wpisano");
+        QTest::newRow("simple reaction of 0,02 s")
+            << "Reakcja prosta"
+            << "0,02"
+            << ""
+            << "\"0,02\" to czas krótszy niż połowa (0,09 s) najlepszego progu norm (0,18 s)"
+                + tail;
+        QTest::newRow("simple reaction on half the best threshold") << "Reakcja prosta"
+                                                                    << "0,09"
+                                                                    << "6"
+                                                                    << "";
+        QTest::newRow("complex reaction just below half")
+            << "Reakcja złożona"
+            << "0,124"
+            << ""
+            << "\"0,124\" to czas krótszy niż połowa (0,125 s) najlepszego progu norm (0,25 s)"
+                + tail;
+        QTest::newRow("Piórkowski 8, typed for 80")
+            << "Piórkowski"
+            << "8"
+            << ""
+            << "\"8\" to mniej niż połowa (28) najlepszego progu norm (56)" + tail;
+        QTest::newRow("Piórkowski on half the best threshold") << "Piórkowski"
+                                                               << "28"
+                                                               << "6"
+                                                               << "";
+        QTest::newRow("Krzyżowy 9")
+            << "Krzyżowy"
+            << "9"
+            << ""
+            << "\"9\" to mniej niż połowa (33) najlepszego progu norm (66)" + tail;
+        QTest::newRow("Podzielność uwagi 980")
+            << "Podzielność uwagi"
+            << "980"
+            << ""
+            << "\"980\" to więcej niż dwukrotność (196) najlepszego progu norm (98)" + tail;
+        QTest::newRow("Podzielność uwagi on twice the best threshold") << "Podzielność uwagi"
+                                                                       << "196"
+                                                                       << "6"
+                                                                       << "";
+        QTest::newRow("Orientacja just above twice the best threshold")
+            << "Orientacja - postrzeganie"
+            << "172,5"
+            << ""
+            << "\"172,5\" to więcej niż dwukrotność (172) najlepszego progu norm (86)" + tail;
+    }
+    void implausibleResults()
+    {
+        QFETCH(QString, test);
+        QFETCH(QString, result);
+        QFETCH(QString, points);
+        QFETCH(QString, refusal);
+        const ScoredSheet sheet
+            = scoreSheet(QStringLiteral("Wiek;%1\r\n16;%2\r\n").arg(test, result).toUtf8());
+        QCOMPARE(sheet.refusals,
+            refusal.isEmpty() ? QStringList()
+                              : QStringList { "wiersz 2, kolumna \"" + test + "\": " + refusal });
+        QCOMPARE(QString::fromUtf8(sheet.bytes),
+            QStringLiteral("Wiek;%1;%1 pkt\r\n16;%2;%3\r\n").arg(test, result, points));
     }
 
     // Every threshold of all eighteen norm rows, and the numbers just beside it, scored through

@@ -142,8 +142,9 @@ private slots:
         QTest::newRow("first by name") << QStringList { "FILE", "--arkusz", "Klasa 5b" } << 0 << "";
         QTest::newRow("second, not a class's sheet")
             << QStringList { "--arkusz", "Notatki", "FILE" } << 2
-            << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
-               "grupą wiekową";
+            << "arkusz \"Notatki\": w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z "
+               "wiekiem w latach lub grupą wiekową; wybierz inny arkusz opcją -a \"nazwa\" "
+               "(arkusze skoroszytu: \"Klasa 5b\", \"Notatki\")";
         QTest::newRow("no such sheet")
             << QStringList { "-a", "3", "FILE" } << 2
             << "skoroszyt nie ma arkusza \"3\"; jego arkusze to: \"Klasa 5b\", \"Notatki\" (albo "
@@ -224,6 +225,142 @@ private slots:
             QStringLiteral("kamt-punkty: to plik CSV, który ma tylko jeden arkusz; opcja --arkusz "
                            "jest dla skoroszytów (.ods, .xlsx)")
                 + MessageLineEnd);
+    }
+
+    // The sheet scored by default is the one the workbook opens on; a hidden one only when
+    // chosen, and then said; a sheet that cannot be scored is named with the way to another.
+    void sheetTheWorkbookOpensOn_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("messages");
+        const QString ukryty = QStringLiteral(KAMT_WORKBOOK_FIXTURES "/ukryty.ods");
+        const QString openpyxl = QStringLiteral(KAMT_WORKBOOK_FIXTURES "/openpyxl-aktywny.xlsx");
+        QTest::newRow("the active sheet, not the hidden first") << openpyxl << QStringList {} << 1
+                                                                << Bom
+                + "Nazwisko;Wiek;Reakcja prosta;Reakcja prosta pkt;Reakcja złożona;Reakcja "
+                  "złożona pkt;Uwagi\r\nNowak;12;0,3;2;'=C2/40;;'=B2/40\r\n"
+                                                                << "kamt-punkty: " + openpyxl
+                + ": wiersz 2, kolumna \"Reakcja złożona\": \"=C2/40\" to formuła bez zapisanej "
+                  "wartości; otwórz skoroszyt w arkuszu kalkulacyjnym, by ją policzył, i zapisz "
+                  "go\nkamt-punkty: "
+                + openpyxl + ": odrzucone komórki: 1; ich punkty są puste\n";
+        QTest::newRow("the first visible sheet cannot be scored")
+            << ukryty << QStringList {} << 2 << QByteArray()
+            << "kamt-punkty: " + ukryty
+                + ": arkusz \"Instrukcja\": w pierwszym wierszu (nagłówku) nie ma kolumny "
+                  "\"Wiek\" z wiekiem w latach lub grupą wiekową; to arkusz, na którym skoroszyt "
+                  "się otwiera; wybierz inny opcją -a \"nazwa\" (arkusze skoroszytu: \"Klasa 5b "
+                  "2023\" (ukryty), \"Instrukcja\", \"Klasa 5b\")\n";
+        QTest::newRow("a hidden sheet chosen")
+            << ukryty << QStringList { "-a", "Klasa 5b 2023" } << 0
+            << Bom + "Nazwisko;Wiek;Reakcja prosta;Reakcja prosta pkt\r\nStary;12;0,4;0\r\n"
+            << "kamt-punkty: " + ukryty
+                + ": arkusz \"Klasa 5b 2023\" jest ukryty w skoroszycie; liczony, bo wybrano go "
+                  "opcją -a\n";
+        QTest::newRow("the visible class chosen") << ukryty << QStringList { "-a", "3" } << 0
+                                                  << Bom
+                + "Nazwisko;Wiek;Reakcja prosta;Reakcja prosta pkt;Reakcja złożona;Reakcja "
+                  "złożona pkt\r\nNowak;12;0,25;4;0,35;5\r\n"
+                                                  << QString();
+    }
+    void sheetTheWorkbookOpensOn()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, messages);
+        QProcess program;
+        program.start(KAMT_PUNKTY, arguments << file);
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished());
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+            QString(messages).replace(u'\n', MessageLineEnd));
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(output));
+        QCOMPARE(program.exitCode(), status);
+    }
+
+    // A workbook's cell is written to CSV so that a spreadsheet opening it reads the same data:
+    // a text a spreadsheet would compute as a formula keeps an apostrophe before it, numbers
+    // stay numbers.
+    void csvFromAWorkbookStaysData_data()
+    {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text starting with =")
+            << QByteArray("<c r=\"A3\" t=\"inlineStr\"><is><t>=B2/40</t></is></c>") << "'=B2/40";
+        QTest::newRow("text starting with +")
+            << QByteArray("<c r=\"A3\" t=\"inlineStr\"><is><t>+48 600</t></is></c>") << "'+48 600";
+        QTest::newRow("text starting with -")
+            << QByteArray("<c r=\"A3\" t=\"inlineStr\"><is><t>-A1</t></is></c>") << "'-A1";
+        QTest::newRow("text starting with @")
+            << QByteArray("<c r=\"A3\" t=\"inlineStr\"><is><t>@SUM(1)</t></is></c>") << "'@SUM(1)";
+        QTest::newRow("text starting with a tab")
+            << QByteArray("<c r=\"A3\" t=\"inlineStr\"><is><t>_x0009_=1</t></is></c>") << "'\t=1";
+        QTest::newRow("formula without a value")
+            << QByteArray("<c r=\"A3\"><f>B2/40</f><v/></c>") << "'=B2/40";
+        QTest::newRow("negative number stays a number")
+            << QByteArray("<c r=\"A3\"><v>-5.5</v></c>") << "-5,5";
+        QTest::newRow("plain text as it is")
+            << QByteArray("<c r=\"A3\" t=\"inlineStr\"><is><t>Nowak</t></is></c>") << "Nowak";
+    }
+    void csvFromAWorkbookStaysData()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(QString, written);
+        const QByteArray sheet
+            = "<worksheet xmlns=\"http://schemas.openxmlformats.org/"
+              "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\" "
+              "t=\"inlineStr\"><is><t>Uwagi</t></is></c><c r=\"B1\" "
+              "t=\"inlineStr\"><is><t>Wiek</t></is></c><c r=\"C1\" t=\"inlineStr\"><is>"
+              "<t>Krzyżowy</t></is></c></row><row r=\"3\">"
+            + cell + "<c r=\"B3\"><v>12</v></c></row></sheetData></worksheet>";
+        const QByteArray workbook
+            = withEntry(workbookFixture("excel.xlsx"), "xl/worksheets/sheet1.xml", sheet);
+        const SheetSource source = readSheetSource(workbook, 0);
+        const QByteArray csv = scoredCsv(source, scoreTable(source.table, source.layout));
+        const QList<CsvRecord> records
+            = readCsv(QString::fromUtf8(csv.mid(Bom.size())), u';').records;
+        QCOMPARE(records.value(2).value(0).text, written);
+    }
+
+    // A number stored one binary step above a threshold is the threshold as every spreadsheet
+    // shows it: shown so and scored as the threshold itself.
+    void aBinaryTailIsNotPartOfTheNumber()
+    {
+        QByteArray content;
+        for (const ZipEntry& entry : unzipEntries(workbookFixture("libreoffice.ods"))) {
+            if (entry.name == u"content.xml")
+                content = entry.data;
+        }
+        const QByteArray cell = "office:value=\"0.512\" calcext:value-type=\"float\">";
+        QVERIFY(content.contains(cell));
+        // The next double above 0.35, the first threshold of "Reakcja złożona" at 12 years.
+        content.replace(cell, "office:value=\"0.35000000000000003\" calcext:value-type=\"float\">");
+        const ScoredSheet scored
+            = scoreSheet(withEntry(workbookFixture("libreoffice.ods"), "content.xml", content));
+        QVERIFY2(scored.bytes.contains("Nowak Anna;12;0,336;0;0,35;5;"), scored.bytes.constData());
+    }
+
+    // The container of an old .xls also holds an .xlsx saved with a password to open it.
+    void anEncryptedXlsxIsNotAnOldXls()
+    {
+        QByteArray encrypted("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        encrypted += QByteArray(504, '\0');
+        for (const char16_t c : u"EncryptionInfo")
+            encrypted.append(char(c & 0xFF)).append(char(c >> 8));
+        QString message;
+        try {
+            readSheetSource(encrypted);
+        } catch (const Error& error) {
+            message = error.message();
+        }
+        QCOMPARE(message,
+            QStringLiteral("skoroszyt jest zaszyfrowany (chroniony hasłem otwarcia); zapisz go bez "
+                           "hasła"));
     }
 
     // Scored once, the CSV written from a workbook scores again to the very same bytes.

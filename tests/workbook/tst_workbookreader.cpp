@@ -1,3 +1,4 @@
+#include "CellAddress.h"
 #include "Error.h"
 #include "WorkbookReader.h"
 #include "ZipFixture.h"
@@ -9,6 +10,9 @@ using Texts = QList<QStringList>;
 using Ranges = QList<CellRange>;
 
 namespace {
+
+// The advice every message about a damaged workbook ends with.
+const QString SaveAgain = QStringLiteral(" otwórz go w arkuszu kalkulacyjnym i zapisz ponownie");
 
 // A row's kinds as letters: ' ' empty, T text, N number, B boolean, D date, E error.
 QString kindsOf(const QList<WorkbookCell>& row)
@@ -80,6 +84,38 @@ QByteArray xlsxWith(const QByteArray& sheetData, const QByteArray& after = {})
         QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
 }
 
+QByteArray entryOf(const QByteArray& archive, const QString& name)
+{
+    for (const ZipEntry& entry : unzipEntries(archive)) {
+        if (entry.name == name)
+            return entry.data;
+    }
+    return {};
+}
+
+// The archive with one entry's text changed; the text must be there.
+QByteArray edited(
+    const QByteArray& archive, const QString& name, const QByteArray& from, const QByteArray& to)
+{
+    QByteArray data = entryOf(archive, name);
+    if (!data.contains(from))
+        qFatal("%s does not hold %s", qPrintable(name), from.constData());
+    return withEntry(archive, name, data.replace(from, to));
+}
+
+QByteArray odsSettings(const QByteArray& activeTable)
+{
+    return "<office:document-settings "
+           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
+           "<config:config-item-set config:name=\"ooo:view-settings\">"
+           "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>"
+           "<config:config-item config:name=\"ActiveTable\" config:type=\"string\">"
+        + activeTable
+        + "</config:config-item></config:config-item-map-entry></config:config-item-map-indexed>"
+          "</config:config-item-set></office:settings></office:document-settings>";
+}
+
 QByteArray flipped(QByteArray bytes, qsizetype from, qsizetype count)
 {
     for (qsizetype i = from; i < from + count && i < bytes.size(); ++i)
@@ -143,7 +179,7 @@ private slots:
                        "spóźniona\r\npowtórzyć Krzyżowy" },
                    { "Lis Piotr", "14", "0.25", "", "101", "47", "6", "2024-09-03T12:00:00",
                        "FAŁSZ" },
-                   { "Kowalska Ewa", "13, 14 i 15 lat", "0.287", "0.30000000000000004", "88",
+                   { "Kowalska Ewa", "13, 14 i 15 lat", "0.287", "0.3", "88",
                        "#DIV/0!", "", "", "zwolniona z Krzyżowy" },
                    { "", "", "", "", "", "", "", "", "" },
                    { "Wiśniewski Jan", "", "0.3", "", "0.00001", "", "", "", "" },
@@ -344,6 +380,140 @@ private slots:
     }
 
     // Every way a file can fail to be a workbook gets its own message, and nothing is read.
+    // The sheet read by default is the one a spreadsheet program opens the workbook on; hidden
+    // sheets are told as such.
+    void choosesTheSheetTheWorkbookOpensOn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<bool>>("hidden");
+        QTest::addColumn<int>("activeSheet");
+        QTest::addColumn<QString>("firstCell");
+
+        const QByteArray openpyxl = workbookFixture(QStringLiteral("openpyxl-aktywny.xlsx"));
+        const QByteArray ukryty = workbookFixture(QStringLiteral("ukryty.ods"));
+        const QString workbook = QStringLiteral("xl/workbook.xml");
+        const QString settings = QStringLiteral("settings.xml");
+        const QList<bool> firstHidden { true, false, false };
+        QTest::newRow("openpyxl: first sheet hidden, the third active")
+            << openpyxl << firstHidden << 2 << "Nazwisko";
+        QTest::newRow("xlsx: the active tab hidden, so the first visible")
+            << edited(openpyxl, workbook, "activeTab=\"2\"", "activeTab=\"0\"") << firstHidden << 1
+            << "Wpisz wyniki w arkuszu Klasa 5b";
+        QTest::newRow("xlsx: very hidden")
+            << edited(edited(openpyxl, workbook, "state=\"hidden\"", "state=\"visible\""), workbook,
+                   "name=\"Instrukcja\" sheetId=\"2\" state=\"visible\"",
+                   "name=\"Instrukcja\" sheetId=\"2\" state=\"veryHidden\"")
+            << QList<bool> { false, true, false } << 2 << "Nazwisko";
+        QTest::newRow("xlsx: no window saved, so the first sheet")
+            << edited(edited(openpyxl, workbook, "state=\"hidden\"", "state=\"visible\""), workbook,
+                   "activeTab=\"2\"", "")
+            << QList<bool> { false, false, false } << 0 << "Nazwisko";
+        QTest::newRow("LibreOffice .ods: first sheet hidden, no view saved")
+            << ukryty << firstHidden << 1 << "Wpisz wyniki w arkuszu Klasa 5b";
+        QTest::newRow("ods: the active table from the settings") << withEntry(ukryty, settings,
+            odsSettings("Klasa 5b")) << firstHidden << 2 << "Nazwisko";
+        QTest::newRow("ods: the active table hidden, so the first visible")
+            << withEntry(ukryty, settings, odsSettings("Klasa 5b 2023")) << firstHidden << 1
+            << "Wpisz wyniki w arkuszu Klasa 5b";
+        QTest::newRow("ods: damaged settings only lose the choice")
+            << withEntry(ukryty, settings, odsSettings("Klasa 5b").left(200)) << firstHidden << 1
+            << "Wpisz wyniki w arkuszu Klasa 5b";
+    }
+    void choosesTheSheetTheWorkbookOpensOn()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<bool>, hidden);
+        QFETCH(int, activeSheet);
+        QFETCH(QString, firstCell);
+        const Workbook workbook = readWorkbook(bytes);
+        QCOMPARE(workbook.sheetNames, QStringList({ "Klasa 5b 2023", "Instrukcja", "Klasa 5b" }));
+        QCOMPARE(workbook.hidden, hidden);
+        QCOMPARE(workbook.activeSheet, activeSheet);
+        QCOMPARE(workbook.sheetIndex, activeSheet);
+        QCOMPARE(workbook.table.rows.value(0).value(0).value, firstCell);
+        const Workbook sheets = readWorkbookSheets(bytes);
+        QCOMPARE(sheets.hidden, hidden);
+        QCOMPARE(sheets.activeSheet, activeSheet);
+        // A hidden sheet is read when it is chosen.
+        QCOMPARE(readWorkbook(bytes, 0).table.rows.value(1).value(0).value, "Stary");
+    }
+
+    // A cell whose value the file does not hold, or holds in a kind not understood, is never
+    // read as empty or as a number.
+    void cellsWithoutAReadableValue_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<WorkbookCell>("expected");
+
+        const auto error = [](const char* text) {
+            return WorkbookCell { WorkbookCell::Kind::Error, QString::fromUtf8(text) };
+        };
+        const QByteArray openpyxl = workbookFixture(QStringLiteral("openpyxl-aktywny.xlsx"));
+        QTest::newRow("openpyxl: formula with an empty <v></v>")
+            << openpyxl << 2 << "D2" << error("=C2/40");
+        QTest::newRow("xlsx: formula with <v/>")
+            << xlsxWith("<row r=\"2\"><c r=\"B2\"><f>C2/40</f><v/></c></row>") << 0 << "B2"
+            << error("=C2/40");
+        QTest::newRow("xlsx: formula without <v>")
+            << xlsxWith("<row r=\"2\"><c r=\"B2\" t=\"n\"><f>C2/40</f></c></row>") << 0 << "B2"
+            << error("=C2/40");
+        QTest::newRow("xlsx: formula whose text result is empty stays empty")
+            << xlsxWith("<row r=\"2\"><c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c></row>") << 0
+            << "B2" << WorkbookCell {};
+        QTest::newRow("xlsx: a cell kind not understood")
+            << xlsxWith("<row r=\"2\"><c r=\"B2\" t=\"x\"><v>5</v></c></row>") << 0 << "B2"
+            << error("#TYP „x”?");
+        QTest::newRow("xlsx: an empty style number is the default style")
+            << xlsxWith("<row r=\"2\"><c r=\"B2\" s=\"\"><v>0.336</v></c></row>") << 0 << "B2"
+            << WorkbookCell { WorkbookCell::Kind::Number, "0.336" };
+        QTest::newRow("ods: formula without a value type")
+            << odsWith("<table:table-row><table:table-cell table:formula=\"of:=[.B2]/40\">"
+                       "<text:p>0,3</text:p></table:table-cell></table:table-row>")
+            << 0 << "A1" << error("=[.B2]/40");
+        QTest::newRow("ods: formula of a number type without the number")
+            << odsWith("<table:table-row><table:table-cell table:formula=\"of:=[.B2]/40\" "
+                       "office:value-type=\"float\"/></table:table-row>")
+            << 0 << "A1" << error("=[.B2]/40");
+        QTest::newRow("ods: a value type not understood")
+            << odsWith("<table:table-row><table:table-cell office:value-type=\"complex\" "
+                       "office:value=\"5\"><text:p>5</text:p></table:table-cell></table:table-row>")
+            << 0 << "A1" << error("#TYP „complex”?");
+    }
+    void cellsWithoutAReadableValue()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, sheet);
+        QFETCH(QString, cell);
+        QFETCH(WorkbookCell, expected);
+        const SheetTable table = readWorkbook(bytes, sheet).table;
+        const std::optional<CellAddress> address = CellAddress::parse(cell);
+        QVERIFY(address);
+        QCOMPARE(table.rows.value(address->row).value(address->column), expected);
+    }
+
+    // What spreadsheet programs open is read: the table of contents may differ from a part's
+    // own header in what cannot change the data read.
+    void archivesAsSpreadsheetProgramsReadThem_data()
+    {
+        QTest::addColumn<qsizetype>("offset");
+        QTest::addColumn<qsizetype>("count");
+        // Fields of the central directory record.
+        QTest::newRow("version made by") << qsizetype(4) << qsizetype(2);
+        QTest::newRow("modification time") << qsizetype(12) << qsizetype(2);
+        QTest::newRow("external attributes") << qsizetype(38) << qsizetype(4);
+    }
+    void archivesAsSpreadsheetProgramsReadThem()
+    {
+        QFETCH(qsizetype, offset);
+        QFETCH(qsizetype, count);
+        const QByteArray ods = workbookFixture(QStringLiteral("libreoffice.ods"));
+        const QString content = QStringLiteral("content.xml");
+        const QByteArray changed = flipped(ods, centralRecordOf(ods, content) + offset, count);
+        QCOMPARE(readWorkbook(changed).table.texts(), readWorkbook(ods).table.texts());
+    }
+
     void refusesBadInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -403,11 +573,20 @@ private slots:
                                       "(może kopiowanie pliku nie zostało dokończone)";
         QTest::newRow("damaged data")
             << flipped(ods, dataOf(ods, content) + 100, 16) << 0
-            << "skoroszyt jest uszkodzony: część „content.xml” archiwum zip ma błędne dane";
-        QTest::newRow("table of contents does not match the parts")
+            << "skoroszyt jest uszkodzony: część „content.xml” archiwum zip ma błędne dane;"
+                + SaveAgain;
+        // The table of contents leads to another place for the part's data: that changes what
+        // is read.
+        QTest::newRow("table of contents leads elsewhere")
             << flipped(ods, centralRecordOf(ods, content) + 42, 2) << 0
-            << "skoroszyt jest uszkodzony: spis zawartości archiwum zip nie zgadza się z "
-               "zawartością";
+            << "skoroszyt jest uszkodzony: część „content.xml” archiwum zip ma błędne dane;"
+                + SaveAgain;
+        QTest::newRow("two parts of one name")
+            << zipEntries({ { "mimetype", "application/vnd.oasis.opendocument.spreadsheet" },
+                   { "content.xml", odsContent({}) }, { "Content.xml", odsContent({}) } })
+            << 0
+            << "skoroszyt jest uszkodzony: archiwum zip ma dwie części o nazwie „Content.xml”;"
+                + SaveAgain;
         QTest::newRow("zip bomb: a part of 65 MiB")
             << withEntry(ods, content,
                    odsContent({}).replace(
@@ -429,37 +608,57 @@ private slots:
         QTest::newRow("malformed XML")
             << withEntry(ods, content, odsContent("<table:table-row>").left(400)) << 0
             << "skoroszyt jest uszkodzony: część „content.xml” nie jest poprawnym XML (wiersz 1, "
-               "znak 400)";
+               "znak 400);"
+                + SaveAgain;
         QTest::newRow("XML that is not a sheet")
             << withEntry(xlsx, sheet1, "<?xml version=\"1.0\"?><html><body/></html>") << 0
             << "skoroszyt jest uszkodzony: część „xl/worksheets/sheet1.xml” nie zawiera "
-               "oczekiwanego elementu <worksheet>";
+               "oczekiwanego elementu <worksheet>;"
+                + SaveAgain;
         QTest::newRow("shared string out of range")
             << xlsxWith("<row r=\"3\"><c r=\"A3\" t=\"s\"><v>16</v></c></row>") << 0
-            << "arkusz „Klasa 5b”: komórka A3 odwołuje się do tekstu wspólnego nr 16, a "
-               "skoroszyt ma ich 16 (skoroszyt jest uszkodzony)";
+            << "arkusz „Klasa 5b”: komórka A3 odwołuje się do tekstu wspólnego „16”, którego nie "
+               "ma (teksty wspólne mają numery od 0 do 15) (skoroszyt jest uszkodzony);"
+                + SaveAgain;
         QTest::newRow("sheet pointing to a missing part")
             << withoutEntry(xlsx, sheet1) << 0
             << "skoroszyt jest uszkodzony: arkusz „Klasa 5b” wskazuje część "
-               "„xl/worksheets/sheet1.xml”, której w archiwum nie ma";
+               "„xl/worksheets/sheet1.xml”, której w archiwum nie ma;"
+                + SaveAgain;
         QTest::newRow("sheet pointing to a missing relationship")
             << withEntry(xlsx, rels,
                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                    "relationships\"/>")
             << 1
             << "skoroszyt jest uszkodzony: arkusz „Notatki” wskazuje powiązanie „rId2”, którego "
-               "w skoroszycie nie ma";
+               "w skoroszycie nie ma;"
+                + SaveAgain;
+        QTest::newRow("sheet without its relationship")
+            << edited(xlsx, QStringLiteral("xl/workbook.xml"), " r:id=\"rId1\"", "") << 0
+            << "skoroszyt jest uszkodzony: arkusz „Klasa 5b” nie wskazuje swojej części (nie ma "
+               "atrybutu r:id);"
+                + SaveAgain;
+        QTest::newRow("merged area without its address")
+            << xlsxWith("<row r=\"2\"><c r=\"B2\"><v>1</v></c></row>",
+                   "<mergeCells><mergeCell ref=\"\"/></mergeCells>")
+            << 0
+            << "arkusz „Klasa 5b”: obszar scalonych komórek bez adresu (skoroszyt jest "
+               "uszkodzony);"
+                + SaveAgain;
         QTest::newRow("number that is not one")
             << xlsxWith("<row r=\"2\"><c r=\"B2\"><v>0,336</v></c></row>") << 0
             << "arkusz „Klasa 5b”: komórka B2: wartość „0,336” nie jest liczbą (skoroszyt jest "
-               "uszkodzony)";
+               "uszkodzony);"
+                + SaveAgain;
         QTest::newRow("cell reference beyond the grid")
             << xlsxWith("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>") << 0
-            << "arkusz „Klasa 5b”: błędny adres komórki „XFE2” (skoroszyt jest uszkodzony)";
+            << "arkusz „Klasa 5b”: błędny adres komórki „XFE2” (skoroszyt jest uszkodzony);"
+                + SaveAgain;
         QTest::newRow("style that the workbook does not have")
             << xlsxWith("<row r=\"2\"><c r=\"B2\" s=\"5\"><v>1</v></c></row>") << 0
-            << "arkusz „Klasa 5b”: komórka B2 ma styl nr 5, a skoroszyt ma ich 5 (skoroszyt jest "
-               "uszkodzony)";
+            << "arkusz „Klasa 5b”: komórka B2 ma styl „5”, którego nie ma (style mają numery od 0 "
+               "do 4) (skoroszyt jest uszkodzony);"
+                + SaveAgain;
         QTest::newRow("no such sheet") << xlsx << 2 << "skoroszyt nie ma arkusza nr 3";
         QTest::newRow("no such sheet in an .ods") << ods << 2 << "skoroszyt nie ma arkusza nr 3";
     }

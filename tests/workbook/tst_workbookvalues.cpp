@@ -18,8 +18,13 @@ private slots:
                                                   << "0.336";
         QTest::newRow("Excel's seventeen digits") << "0.33600000000000002"
                                                   << "0.336";
-        QTest::newRow("a double that is not the one typed") << "0.30000000000000004"
-                                                            << "0.30000000000000004";
+        // =0,1+0,2 stores a binary tail that no spreadsheet shows or compares.
+        QTest::newRow("binary tail of 0.1 + 0.2") << "0.30000000000000004"
+                                                  << "0.3";
+        QTest::newRow("one binary step below a threshold") << "0.35999999999999993"
+                                                           << "0.36";
+        QTest::newRow("sixteen digits rounded to fifteen") << "0.1234567890123456"
+                                                           << "0.123456789012346";
         QTest::newRow("digits beyond a double's") << "0.3360000000000000000001"
                                                   << "0.336";
         QTest::newRow("whole number") << "12"
@@ -38,14 +43,15 @@ private slots:
                                         << "-0.000015";
         QTest::newRow("large exponent") << "1E+15"
                                         << "1000000000000000";
-        QTest::newRow("beyond 2^53") << "12345678901234567890"
-                                     << "12345678901234567000";
+        QTest::newRow("beyond 2^53, as a spreadsheet shows it") << "12345678901234567890"
+                                                                << "12345678901234600000";
         QTest::newRow("point without whole part") << ".5"
                                                   << "0.5";
-        QTest::newRow("largest double") << "1.7976931348623157E+308"
-                                        << "17976931348623157" + QString(292, u'0');
+        // Fifteen digits would round it past the largest double.
+        QTest::newRow("largest double kept whole") << "1.7976931348623157E+308"
+                                                   << "17976931348623157" + QString(292, u'0');
         QTest::newRow("smallest subnormal") << "4.9406564584124654E-324"
-                                            << "0." + QString(323, u'0') + "5";
+                                            << "0." + QString(323, u'0') + "494065645841247";
         QTest::newRow("beyond a double") << "1E+309"
                                          << "";
         QTest::newRow("decimal comma") << "0,336"

@@ -28,7 +28,7 @@ const Cells Points {
         text("Razem") },
     { text("Kowalska  Ewa"), number("12"), number("0.336"), number("0"), number("0") },
     { text(" Lis <Piotr> & \"syn\""), text("13, 14 i 15 lat"), {}, {}, number("11") },
-    { text("spóźniona\npowtórzyć"), number("14"), number("0.30000000000000004"), number("5"),
+    { text("spóźniona\npowtórzyć"), number("14"), number("0.300000000000001"), number("5"),
         text("_x0041_ a_b") },
     { text("Nowak\tAnna"), number("13"), {}, {}, {} },
 };
