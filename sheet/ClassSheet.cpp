@@ -5,6 +5,7 @@
 #include "WorkbookReader.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -12,13 +13,13 @@ const QString TotalName = QStringLiteral("Razem");
 const QString RowName = QStringLiteral("Wiersz");
 const QString NoteName = QStringLiteral("Uwagi do sumy");
 
-// The sheets of a workbook; none for a file that is no workbook or cannot be read.
-QStringList sheetNamesOf(const QByteArray& bytes)
+// The sheets of a workbook; nothing for a file that is no workbook or cannot be read.
+std::optional<Workbook> sheetsOf(const QByteArray& bytes)
 {
     try {
-        return readWorkbook(bytes).sheetNames;
+        return readWorkbookSheets(bytes);
     } catch (const Error&) {
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -56,14 +57,18 @@ OpenedSheet ClassSheet::loadFirstScorable(const QByteArray& bytes)
     try {
         return { load(bytes), {} };
     } catch (const Error& first) {
-        const QStringList names = sheetNamesOf(bytes);
-        if (names.size() < 2)
+        const std::optional<Workbook> sheets = sheetsOf(bytes);
+        if (!sheets || sheets->sheetNames.size() < 2)
             throw;
-        QStringList passedOver { passedOverText(names[0], first) };
-        // Tried in the order of the tabs. Once the reader tells which sheets are hidden and
-        // which one is active, the active sheet is tried first and hidden sheets are left out:
-        // they are scored only when chosen.
-        for (int index = 1; index < names.size(); ++index) {
+        const QStringList& names = sheets->sheetNames;
+        const int opensOn = sheets->activeSheet;
+        QStringList passedOver { passedOverText(names[opensOn], first) };
+        // The visible sheets after it, then those before it, in the order of the tabs: a hidden
+        // sheet is scored only when the teacher chooses it.
+        for (int step = 1; step < names.size(); ++step) {
+            const int index = (opensOn + step) % int(names.size());
+            if (sheets->hidden.value(index))
+                continue;
             try {
                 return { load(bytes, index), passedOver };
             } catch (const Error& error) {

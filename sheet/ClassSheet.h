@@ -31,12 +31,13 @@ struct OpenedSheet;
 class ClassSheet
 {
 public:
-    // Reads and scores the sheet at sheetIndex of a file's bytes. Raises Error for a file or
-    // sheet that cannot be read or scored.
-    static ClassSheet load(const QByteArray& bytes, int sheetIndex = 0);
-    // Reads and scores the sheet a file opens on: the workbook's first sheet, else the first
-    // after it that can be scored. Raises Error for a file that cannot be read, or no sheet of it
-    // that can be scored (the first sheet's reason, and that no other sheet can be scored).
+    // Reads and scores the sheet at sheetIndex of a file's bytes (by default the sheet the
+    // workbook opens on). Raises Error for a file or sheet that cannot be read or scored.
+    static ClassSheet load(const QByteArray& bytes, int sheetIndex = ActiveSheet);
+    // Reads and scores the sheet a file opens on: the workbook's active sheet (else its first
+    // visible one), else the first visible sheet after it, then before it, that can be scored;
+    // a hidden sheet only when chosen. Raises Error for a file that cannot be read, or no sheet
+    // of it that can be scored (each sheet's reason).
     static OpenedSheet loadFirstScorable(const QByteArray& bytes);
 
     const SheetSource& source() const { return m_source; }

@@ -398,8 +398,8 @@ void SheetWindow::chooseSheet(int index)
         showOpened(*m_file, std::move(sheet));
     } catch (const Error& error) {
         showError(QStringLiteral("Arkusz „%1” pliku %2: %3")
-                      .arg(sheetChoice->itemText(index), QDir::toNativeSeparators(m_file->path()),
-                          error.message()));
+                      .arg(m_sheet->source().sheetNames.value(index),
+                          QDir::toNativeSeparators(m_file->path()), error.message()));
         const QSignalBlocker blocker(sheetChoice);
         sheetChoice->setCurrentIndex(m_sheet->source().sheetIndex);
     }
@@ -412,8 +412,11 @@ void SheetWindow::showSheet()
     {
         const QSignalBlocker blocker(sheetChoice);
         sheetChoice->clear();
-        // A hidden sheet is listed as "Klasa 5b 2023 (ukryty)" once the source tells which are.
-        sheetChoice->addItems(m_sheet->source().sheetNames);
+        const SheetSource& source = m_sheet->source();
+        for (int index = 0; index < source.sheetNames.size(); ++index)
+            sheetChoice->addItem(source.hidden.value(index)
+                    ? QStringLiteral("%1 (ukryty)").arg(source.sheetNames[index])
+                    : source.sheetNames[index]);
         sheetChoice->setCurrentIndex(m_sheet->source().sheetIndex);
     }
     const bool severalSheets = m_sheet->source().sheetNames.size() > 1;

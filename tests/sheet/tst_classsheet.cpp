@@ -306,6 +306,14 @@ private slots:
             << notesFirst() << 1
             << QStringList { "Arkusz „Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny "
                              "\"Wiek\" z wiekiem w latach lub grupą wiekową." };
+        // A hidden sheet before the visible ones is passed by without being tried: it is
+        // scored only when chosen.
+        QTest::newRow("the active sheet, a hidden one before it")
+            << workbookFixture("openpyxl-aktywny.xlsx") << 2 << QStringList {};
+        QTest::newRow("the first visible sheet cannot be scored, a hidden one before it")
+            << workbookFixture("ukryty.ods") << 2
+            << QStringList { "Arkusz „Instrukcja”: w pierwszym wierszu (nagłówku) nie ma "
+                             "kolumny \"Wiek\" z wiekiem w latach lub grupą wiekową." };
     }
     void loadFirstScorable()
     {

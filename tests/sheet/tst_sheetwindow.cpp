@@ -747,6 +747,21 @@ private slots:
                 .arg(written, QDir::toNativeSeparators(copy)));
     }
 
+    // A hidden sheet is listed as such and not opened on; chosen, it is scored.
+    void hiddenSheetsMarked()
+    {
+        QVERIFY(m_window->openFile(fixturePath("ukryty.ods")));
+        QCOMPARE(m_window->sheetChoice->count(), 3);
+        QCOMPARE(m_window->sheetChoice->itemText(0), QStringLiteral("Klasa 5b 2023 (ukryty)"));
+        QCOMPARE(m_window->sheetChoice->itemText(1), QStringLiteral("Instrukcja"));
+        QCOMPARE(m_window->sheetChoice->currentIndex(), 2);
+        QVERIFY(m_window->noticeLabel->text().contains(QStringLiteral("„Instrukcja”")));
+        QVERIFY(!m_window->noticeLabel->text().contains(QStringLiteral("2023")));
+        m_window->sheetChoice->setCurrentIndex(0);
+        emit m_window->sheetChoice->activated(0);
+        QCOMPARE(m_window->sheet()->source().sheetIndex, 0);
+    }
+
     // A workbook whose first sheet cannot be scored opens on the first that can, saying which
     // it passed over and why, and lists every sheet.
     void opensOnTheFirstScorableSheet()
