@@ -370,6 +370,9 @@ XlsxReader::XlsxReader(const ZipArchive& zip)
     if (xml.name() != u"workbook")
         throw Error(QStringLiteral("plik jest dokumentem Office, ale nie skoroszytem (arkuszem "
                                    "kalkulacyjnym)"));
+    // A second list of sheets leaves open which sheets the workbook has (a writer adds its sheet
+    // to the first): no spreadsheet program writes one.
+    bool sheetsListed = false;
     while (part.nextChild()) {
         if (xml.name() == u"workbookPr") {
             const QStringView date1904 = xml.attributes().value("date1904"_L1);
@@ -378,6 +381,11 @@ XlsxReader::XlsxReader(const ZipArchive& zip)
         } else if (xml.name() == u"bookViews") {
             readActiveTab(part);
         } else if (xml.name() == u"sheets") {
+            if (sheetsListed)
+                throw Error(QStringLiteral("skoroszyt jest uszkodzony: część „%1” ma dwa spisy "
+                                           "arkuszy")
+                                .arg(m_workbookPart));
+            sheetsListed = true;
             while (part.nextChild()) {
                 if (xml.name() == u"sheet") {
                     const QStringView state = xml.attributes().value("state"_L1);

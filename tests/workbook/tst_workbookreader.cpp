@@ -633,6 +633,20 @@ private slots:
             << "skoroszyt jest uszkodzony: arkusz „Notatki” wskazuje powiązanie „rId2”, którego "
                "w skoroszycie nie ma;"
                 + SaveAgain;
+        QByteArray workbookXml;
+        for (const ZipEntry& entry : unzipEntries(xlsx)) {
+            if (entry.name == u"xl/workbook.xml")
+                workbookXml = entry.data;
+        }
+        const qsizetype listEnd = workbookXml.indexOf("</sheets>") + 9;
+        const qsizetype listStart = workbookXml.indexOf("<sheets>");
+        QTest::newRow("two lists of sheets")
+            << withEntry(xlsx, QStringLiteral("xl/workbook.xml"),
+                   QByteArray(workbookXml)
+                       .insert(listEnd, workbookXml.mid(listStart, listEnd - listStart)))
+            << 0
+            << "skoroszyt jest uszkodzony: część „xl/workbook.xml” ma dwa spisy arkuszy;"
+                + SaveAgain;
         QTest::newRow("sheet without its relationship")
             << edited(xlsx, QStringLiteral("xl/workbook.xml"), " r:id=\"rId1\"", "") << 0
             << "skoroszyt jest uszkodzony: arkusz „Klasa 5b” nie wskazuje swojej części (nie ma "
