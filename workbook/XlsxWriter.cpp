@@ -206,10 +206,17 @@ WorkbookSheets sheetsIn(const QString& text)
     WorkbookSheets sheets;
     QXmlStreamReader xml(text);
     Scope scope;
+    // The sheets are the <sheet> children of the one <sheets> under <workbook>, as the reader
+    // reads them; the sheet is added to the first <sheets> of the text, so that must be it.
+    bool listed = false;
+    bool inSheets = false;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement)
+        if (token == QXmlStreamReader::EndElement) {
             scope.removeLast();
+            if (scope.size() < 2)
+                inSheets = false;
+        }
         if (token != QXmlStreamReader::StartElement)
             continue;
         scope << xml.namespaceDeclarations();
@@ -223,10 +230,14 @@ WorkbookSheets sheetsIn(const QString& text)
         }
         const QXmlStreamAttributes attributes = xml.attributes();
         if (xml.name() == u"sheets") {
+            if (listed || scope.size() != 2)
+                cannotAdd(QStringLiteral("spis arkuszy w xl/workbook.xml nie jest taki, jaki pisze "
+                                         "Office (drugi spis lub spis nie na swoim miejscu)"));
+            listed = inSheets = true;
             const QStringView qualified = xml.qualifiedName();
             sheets.prefix = qualified.left(qualified.size() - 6).toString();
             sheets.relationshipPrefix = relationshipPrefixIn(scope);
-        } else if (xml.name() == u"sheet") {
+        } else if (xml.name() == u"sheet" && inSheets && scope.size() == 3) {
             Sheet sheet;
             for (const QXmlStreamAttribute& attribute : attributes) {
                 if (attribute.name() == u"id"

@@ -694,6 +694,25 @@ private slots:
                    "relationships\"/>")
             << "nie można dopisać arkusza do skoroszytu .xlsx: w xl/workbook.xml nie ma elementu "
                "sheets";
+        // The sheet would go into the first list of the text while the reader reads the one
+        // under <workbook>.
+        const QString sheets = QStringLiteral(
+            "<sheets><sheet name=\"Klasa 5b\" sheetId=\"1\" r:id=\"rId1\"/></sheets>");
+        const QString workbook = QStringLiteral(
+            "<?xml version=\"1.0\"?><workbook "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "%1</workbook>");
+        const QString misplaced = QStringLiteral(
+            "nie można dopisać arkusza do skoroszytu .xlsx: spis arkuszy w xl/workbook.xml nie "
+            "jest taki, jaki pisze Office (drugi spis lub spis nie na swoim miejscu)");
+        QTest::newRow(".xlsx with a list of sheets inside another element")
+            << withEntry(workbookFixture("excel.xlsx"), "xl/workbook.xml",
+                   workbook.arg("<bookViews>" + sheets + "</bookViews>" + sheets).toUtf8())
+            << misplaced;
+        QTest::newRow(".xlsx with two lists of sheets") << withEntry(workbookFixture("excel.xlsx"),
+            "xl/workbook.xml", workbook.arg(sheets + sheets).toUtf8())
+                                                        << misplaced;
     }
     void refusesWhatIsNoWorkbook()
     {
