@@ -382,8 +382,16 @@ bool Package::isReplaceable(int index, int scoredSheet) const
                 == 0;
         });
     const Relationship* relationship = relationshipOf(sheet);
-    return marked && relationship && relationship->type.endsWith(u"/worksheet")
-        && contains(relationship->target) && holdsOnlyValues(relationship->target);
+    if (!marked || !relationship || !relationship->type.endsWith(u"/worksheet"))
+        return false;
+    // A part that another sheet shows as well is not the kit's alone to replace.
+    const bool shared
+        = std::any_of(sheets.sheets.begin(), sheets.sheets.end(), [&](const Sheet& other) {
+              const Relationship* its = relationshipOf(other);
+              return &other != &sheet && its
+                  && its->target.compare(relationship->target, Qt::CaseInsensitive) == 0;
+          });
+    return !shared && contains(relationship->target) && holdsOnlyValues(relationship->target);
 }
 
 bool Package::isSigned() const

@@ -4,6 +4,7 @@
 #include "WorkbookWriter.h"
 #include "ZipFixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -671,6 +672,26 @@ private slots:
             ? sheetOfXlsxReference(xlsxReference("Klasa 'A' (2)"))
             : sheetOfOdsReference(odsReference("Klasa 'A' (2)"));
         QCOMPARE(written, QString("Klasa 'A' (2)"));
+    }
+
+    // The kit's sheet whose part another sheet shows as well (a damaged workbook) is not
+    // replaced: the other sheet would change with it.
+    void keepsAPartAnotherSheetShows()
+    {
+        const QByteArray once = kitSaved("openpyxl.xlsx");
+        const QString workbook = QString::fromUtf8(partsOf(once).value("xl/workbook.xml"));
+        const QRegularExpression kitSheet(QStringLiteral("(name=\"Punkty\"[^>]*r:id=\")[^\"]*"));
+        QVERIFY(workbook.contains(kitSheet));
+        const QByteArray shared = withEntry(once, "xl/workbook.xml",
+            QString(workbook).replace(kitSheet, QStringLiteral("\\1rId1")).toUtf8());
+        const QList<Workbook> before = allSheets(shared);
+        QCOMPARE(planSheet(shared, "Punkty", 0).name, QStringLiteral("Punkty (2)"));
+        const QByteArray twice = withSheet(shared, "Punkty", 0, Points);
+        const QList<Workbook> after = allSheets(twice);
+        QCOMPARE(
+            after.first().sheetNames, before.first().sheetNames + QStringList { "Punkty (2)" });
+        for (int index = 0; index < before.size(); ++index)
+            QCOMPARE(after[index].table.rows, before[index].table.rows);
     }
 
     void refusesWhatIsNoWorkbook_data()
