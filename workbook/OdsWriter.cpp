@@ -138,7 +138,10 @@ Spreadsheet spreadsheetIn(const QString& content)
     int spreadsheetDepth = -1;
     int sheetDepth = -1;
     int formsDepth = -1;
-    QString style; // the table style being read
+    // The table style being read: as the reader, only a style of the automatic styles counts.
+    QString style;
+    int automaticStylesDepth = -1;
+    int styleDepth = -1;
     qint64 rowRepeats = 1;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -152,6 +155,10 @@ Spreadsheet spreadsheetIn(const QString& content)
             }
             if (depth == formsDepth)
                 formsDepth = -1;
+            if (depth == styleDepth)
+                styleDepth = -1;
+            if (depth == automaticStylesDepth)
+                automaticStylesDepth = -1;
             if (depth == spreadsheetDepth + 1 && xml.name() == u"named-expressions"
                 && xml.namespaceUri() == TableNamespace)
                 spreadsheet.namedExpressions.to = tokenEnd;
@@ -169,10 +176,16 @@ Spreadsheet spreadsheetIn(const QString& content)
             spreadsheet.table = prefixOf(xml.namespaceDeclarations(), TableNamespace);
             spreadsheet.text = prefixOf(xml.namespaceDeclarations(), TextNamespace);
         }
-        if (xml.name() == u"style"
-            && attributes.value(StyleNamespace, QStringLiteral("family")) == u"table")
+        if (depth == 2 && xml.namespaceUri() == OfficeNamespace
+            && xml.name() == u"automatic-styles")
+            automaticStylesDepth = depth;
+        else if (automaticStylesDepth > 0 && depth == automaticStylesDepth + 1
+            && xml.namespaceUri() == StyleNamespace && xml.name() == u"style"
+            && attributes.value(StyleNamespace, QStringLiteral("family")) == u"table") {
             style = attributes.value(StyleNamespace, QStringLiteral("name")).toString();
-        else if (xml.name() == u"table-properties"
+            styleDepth = depth;
+        } else if (styleDepth > 0 && depth == styleDepth + 1 && xml.namespaceUri() == StyleNamespace
+            && xml.name() == u"table-properties"
             && attributes.value(TableNamespace, QStringLiteral("display")) == u"false")
             spreadsheet.hiddenStyles << style;
         if (xml.namespaceUri() == OfficeNamespace && xml.name() == u"spreadsheet") {
