@@ -6,6 +6,7 @@
 // Usage: odruch_bench <variant> <folder of dane.txt>
 //   real   the program as it is: squares timed from the display frame that shows them
 //   a11y   the same, started with the accessibility bridge on (the probe sets that up)
+//   false  the same, given the data whose delays leave the probe time to press before a square
 //   drawn  squares drawn at once and timed by the X server's answer; on Windows, the window
 //          paints them and keys are timed when their message is handled
 //   spin, block, rt   the program with the key of a shown square awaited as SystemClock::KeyWait
@@ -99,11 +100,11 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     // "a11y" is the program itself, started with the accessibility bridge on.
     const QStringList variants { QStringLiteral("real"), QStringLiteral("a11y"),
-        QStringLiteral("drawn"), QStringLiteral("spin"), QStringLiteral("block"),
-        QStringLiteral("rt"), QStringLiteral("old") };
+        QStringLiteral("false"), QStringLiteral("drawn"), QStringLiteral("spin"),
+        QStringLiteral("block"), QStringLiteral("rt"), QStringLiteral("old") };
     if (args.size() != 3 || !variants.contains(args[1])) {
         std::fprintf(
-            stderr, "usage: odruch_bench real|a11y|drawn|spin|block|rt|old <data folder>\n");
+            stderr, "usage: odruch_bench real|a11y|false|drawn|spin|block|rt|old <data folder>\n");
         return 2;
     }
     const QString variant = args[1];

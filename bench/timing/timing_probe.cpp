@@ -18,15 +18,15 @@
 // Wine takes to hand it to the raw input thread of a bare Win32 program (wine_raw_keys).
 //
 // Usage: timing_probe <bench folder> <output folder> <variant>=<trials>... [bare=<presses>]
-// Variants: see odruch_bench; bare: how many keys the bare clients are timed by (default 200).
-// Variants given 0 trials alone (e.g. real=0) time the bare clients only.
-// BENCH_PROBE_RT=1 runs the probe at real-time priority, sleeping wherever it waits for the
-// server (for runs beside a load, which would otherwise delay the probe's own readings).
-// PROBE_POLL_GAP_US sets a pause between two reads of the screen (default none); BENCH_TRACE
-// writes the moments of each seen square and key press to standard error. BENCH_LAUNCHER starts
-// the Windows build's odruch_bench.exe through a launcher (Wine: tests/windows/wine-run.sh with
-// its prefix and DLL folders), and BENCH_PROGRAM_CLOCK=raw reads its onsets as moments of the
-// raw monotonic clock (Wine's performance counter).
+// Variants: see odruch_bench ("false" also presses before each square, falseStartRun); bare: how
+// many keys the bare clients are timed by (default 200). Variants given 0 trials alone (e.g.
+// real=0) time the bare clients only. BENCH_PROBE_RT=1 runs the probe at real-time priority,
+// sleeping wherever it waits for the server (for runs beside a load, which would otherwise delay
+// the probe's own readings). PROBE_POLL_GAP_US sets a pause between two reads of the screen
+// (default none); BENCH_TRACE writes the moments of each seen square and key press to standard
+// error. BENCH_LAUNCHER starts the Windows build's odruch_bench.exe through a launcher (Wine:
+// tests/windows/wine-run.sh with its prefix and DLL folders), and BENCH_PROGRAM_CLOCK=raw reads its
+// onsets as moments of the raw monotonic clock (Wine's performance counter).
 
 #include "StimulusLayout.h"
 
@@ -48,16 +48,20 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr int SignalsPerRun = 11; // the proper test's default count
 constexpr int RunsPerLaunch = 12;
+// Every signal's delay in the data of the false-start variant (false-starts/dane.txt).
+constexpr double FalseStartDelayMs = 1000;
 
 double nowMs()
 {
@@ -196,6 +200,20 @@ public:
             }
         }
         return -1;
+    }
+
+    // Waits for a square at either place; which one (0 or 1) and the moment it was first seen,
+    // or -1 for both after `timeoutMs`.
+    std::pair<int, double> waitForEither(QPoint first, QPoint second, double timeoutMs)
+    {
+        const double end = nowMs() + timeoutMs;
+        while (nowMs() < end) {
+            if (white(first))
+                return { 0, nowMs() };
+            if (white(second))
+                return { 1, nowMs() };
+        }
+        return { -1, -1 };
     }
 
     double pollGapMs = 0;
@@ -361,7 +379,11 @@ class Program
 public:
     Program(const QString& benchDir, const QString& variant)
     {
-        setProgram(m_process, benchDir, QStringLiteral("odruch_bench"), { variant, benchDir });
+        // The false-start variant's signals all wait a whole second: time to press before them.
+        const QString dataDir = variant == QLatin1String("false")
+            ? QDir(benchDir).filePath(QStringLiteral("false-starts"))
+            : benchDir;
+        setProgram(m_process, benchDir, QStringLiteral("odruch_bench"), { variant, dataDir });
         // As a screen reader or an on-screen keyboard turns it on: Qt then offers every key to
         // the accessibility registry first and hands the window a copy without the server's time.
         if (variant == QLatin1String("a11y")) {
@@ -439,6 +461,18 @@ private:
     QProcess m_process;
 };
 
+// The presses of the false-start variant that answer nothing, and what the program made of them.
+struct FalseStarts
+{
+    int early = 0; // presses of the signal's own key early in its delay
+    int presses = 0; // presses near the delay's end, made before the probe saw the square
+    int alreadyUp = 0; // none made there: the square was up already
+    QList<int> taken; // the times recorded for presses before the square taken for answers
+    int withdrawn = 0; // squares shown, then withdrawn for a press before them
+    QList<double> beforeOnset; // such a press to the onset of the square it withdrew, ms
+    QList<double> pressMoments; // monotonic clock, ms
+};
+
 struct Variant
 {
     QString name;
@@ -449,6 +483,7 @@ struct Variant
     QList<double> onsetGaps; // square seen by the probe - the program's onset, ms
     QList<double> menuLatency; // ms from the window appearing to the main menu
     std::map<QString, double> cpu; // percent of one core per state
+    FalseStarts falseStarts; // the false-start variant's presses before the square
 };
 
 class Probe
@@ -478,8 +513,12 @@ public:
             cpuPass(program, v);
         else
             openComplexMenu();
-        for (int run = 0; run < runs && v.errors.size() < v.trialsWanted; ++run)
-            properRun(program, v);
+        for (int run = 0; run < runs && v.errors.size() < v.trialsWanted; ++run) {
+            if (v.name == QLatin1String("false"))
+                falseStartRun(program, v);
+            else
+                properRun(program, v);
+        }
         m_screen.press(XK_Escape); // the sub-menu back to the main menu
         sleepMs(300);
         m_screen.press(XK_Escape); // the main menu closes the program
@@ -648,6 +687,108 @@ private:
         sleepMs(300);
     }
 
+    // A run where every signal meets two presses of its own key that answer nothing: one 100 ms
+    // into its delay (a key pressed early, left over for a program that keeps the keys it saw),
+    // and one from 10 ms before to 15 ms after the delay's end as the probe reckons it (the
+    // erase of the last square, or the start key, plus the two periods the early press makes),
+    // made only while the probe has not seen the square. Each lands in the delay (a new period
+    // starts), or after it but before the square's onset (the square must go and come again),
+    // or is taken for the answer: then the next signal's square comes instead, at the other
+    // place. The probe answers each square it sees that is still up after its reaction delay.
+    void falseStartRun(Program& program, Variant& v)
+    {
+        FalseStarts& f = v.falseStarts;
+        m_screen.press(XK_1);
+        sleepMs(300);
+        m_screen.dropKeys();
+        m_screen.press(XK_space); // the start prompt; the first delay starts when it is taken
+        double delayFrom = m_screen.waitForRawKey(2000);
+        QList<std::optional<Trial>> truth;
+        std::optional<double> alreadySeen; // the square of this signal, seen before its presses
+        for (int i = 0; i < SignalsPerRun; ++i) {
+            const QPoint place = i % 2 == 0 ? m_left : m_right;
+            const QPoint other = i % 2 == 0 ? m_right : m_left;
+            const KeySym key = i % 2 == 0 ? XK_q : XK_p;
+            if (!alreadySeen) {
+                sleepUntil(delayFrom + 100);
+                m_screen.press(key);
+                ++f.early;
+                sleepUntil(delayFrom + 2 * FalseStartDelayMs - 10 + 25 * nextFraction());
+                if (m_screen.white(place)) {
+                    ++f.alreadyUp;
+                } else {
+                    f.pressMoments << m_screen.press(key).written;
+                    ++f.presses;
+                }
+            }
+            for (;;) {
+                const auto [which, seen] = alreadySeen
+                    ? std::pair { 0, *alreadySeen }
+                    : m_screen.waitForEither(place, other, 3 * FalseStartDelayMs + 2000);
+                alreadySeen.reset();
+                if (which < 0)
+                    fail(QStringLiteral("no square after a press before it"));
+                if (which == 1) { // the next signal's square: this one was answered already
+                    truth << std::nullopt;
+                    alreadySeen = seen;
+                    break;
+                }
+                sleepUntil(seen + nextDelay());
+                if (!m_screen.white(place))
+                    continue; // withdrawn for the press before it; it comes again
+                m_screen.dropKeys();
+                const Screen::Press pressed = m_screen.press(key);
+                const double keySeen = m_screen.waitForRawKey(2000);
+                if (keySeen < 0)
+                    fail(QStringLiteral("the probe did not receive its own key press"));
+                delayFrom = m_screen.waitFor(place, false, 2000);
+                if (delayFrom < 0)
+                    fail(QStringLiteral("the square was not erased after its key"));
+                truth << Trial { pressed.writing - seen, pressed.written - seen, keySeen - seen,
+                    seen };
+                break;
+            }
+        }
+        const Program::Report recorded = program.report();
+        if (recorded.times.size() != truth.size())
+            fail(QStringLiteral("the report lists %1 times for %2 signals")
+                     .arg(recorded.times.size())
+                     .arg(truth.size()));
+        // Each square shown has its onset: those beyond one per signal were withdrawn.
+        f.withdrawn += int(recorded.onsets.size()) - int(truth.size());
+        for (double press : std::as_const(f.pressMoments)) {
+            const auto next = std::find_if(recorded.onsets.begin(), recorded.onsets.end(),
+                [press](double onset) { return onset > press; });
+            if (next != recorded.onsets.end() && *next - press < FalseStartDelayMs / 2)
+                f.beforeOnset << *next - press;
+        }
+        f.pressMoments.clear();
+        for (int i = 0; i < truth.size(); ++i) {
+            if (!truth[i]) {
+                f.taken << recorded.times[i];
+                continue;
+            }
+            v.errors << recorded.times[i] - truth[i]->written;
+            v.errorsFromWriteStart << recorded.times[i] - truth[i]->writing;
+            v.ownShare << recorded.times[i] - truth[i]->keySeen;
+            // The onset of the showing seen: the last one before the probe saw it.
+            const auto after
+                = std::upper_bound(recorded.onsets.begin(), recorded.onsets.end(), truth[i]->seen);
+            if (after != recorded.onsets.begin())
+                v.onsetGaps << truth[i]->seen - *std::prev(after);
+        }
+        sleepMs(200);
+        m_screen.press(XK_Escape);
+        sleepMs(300);
+    }
+
+    // 0 to 1, spread evenly by the golden ratio.
+    double nextFraction()
+    {
+        m_spread = std::fmod(m_spread + 0.6180339887, 1.0);
+        return m_spread;
+    }
+
     // 150 to 600 ms, spread evenly by the golden ratio: no common step between the delays.
     double nextDelay()
     {
@@ -660,6 +801,7 @@ private:
     QPoint m_left, m_right, m_middle;
     QRect m_menuText, m_centre;
     double m_phase = 0.1234;
+    double m_spread = 0.5678;
 };
 
 double percentile(QList<double> sorted, double p)
@@ -712,6 +854,35 @@ QString onsetSummary(const QString& name, QList<double> gaps)
         .arg(percentile(gaps, 0.99), 8, 'f', 3)
         .arg(gaps.last(), 8, 'f', 3)
         .arg(before, 8);
+}
+
+QString falseStartSummary(const Variant& v)
+{
+    const FalseStarts& f = v.falseStarts;
+    QList<double> before = f.beforeOnset;
+    std::sort(before.begin(), before.end());
+    // The press was made after its write began: a time below that by more than the report's
+    // rounding and the server's whole-millisecond stamp is certainly below the true time.
+    const auto below = std::count_if(v.errorsFromWriteStart.begin(), v.errorsFromWriteStart.end(),
+        [](double x) { return x < -1.5; });
+    QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                       .arg(v.name, -6)
+                       .arg(v.errors.size() + f.taken.size(), 7)
+                       .arg(f.early, 6)
+                       .arg(f.presses, 6)
+                       .arg(f.alreadyUp, 5)
+                       .arg(f.presses - f.withdrawn - f.taken.size(), 8)
+                       .arg(f.withdrawn, 9)
+                       .arg(f.taken.size(), 6)
+                       .arg(below, 10);
+    if (!before.isEmpty())
+        line += QStringLiteral("   %1 %2 %3")
+                    .arg(before.first(), 6, 'f', 3)
+                    .arg(percentile(before, 0.5), 6, 'f', 3)
+                    .arg(before.last(), 6, 'f', 3);
+    for (int ms : f.taken)
+        line += QStringLiteral("\n  taken for an answer, recorded %1 ms").arg(ms);
+    return line;
 }
 
 QString bareClientSummary(QList<double> lags)
@@ -779,6 +950,19 @@ QString report(
         << "variant squares      min   median      p99      max   before\n";
     for (const Variant& v : variants)
         out << onsetSummary(v.name, v.onsetGaps) << '\n';
+    if (std::any_of(variants.begin(), variants.end(),
+            [](const Variant& v) { return v.name == QLatin1String("false"); })) {
+        out << "\nPresses before the square (variant false): early, 100 ms into the delay; near, "
+               "around the delay's end before the probe saw the square (none where it was up "
+               "already); of those, in the delay, or after it with the square withdrawn (press "
+               "to that square's onset, ms), or taken for an answer; answers recorded more than "
+               "1.5 ms below the true time (the press timed when its write began)\n"
+            << "variant trials  early  near   up in-delay withdrawn  taken below-true   onset: "
+               "min median    max\n";
+        for (const Variant& v : variants)
+            if (v.name == QLatin1String("false"))
+                out << falseStartSummary(v) << '\n';
+    }
     out << "\nProcessor use, % of one core\nstate         ";
     for (const Variant& v : variants)
         out << QStringLiteral("%1").arg(v.name, 8);
@@ -805,7 +989,7 @@ int main(int argc, char* argv[])
 {
     // <variant>=<trials>, in the order they take turns; bare=<presses>.
     static const QRegularExpression argument(
-        QStringLiteral("^(real|drawn|a11y|spin|block|rt|old|bare)=(\\d+)$"));
+        QStringLiteral("^(real|false|drawn|a11y|spin|block|rt|old|bare)=(\\d+)$"));
     QList<Variant> variants;
     int presses = 200;
     for (int i = 3; i < argc; ++i) {
@@ -817,12 +1001,13 @@ int main(int argc, char* argv[])
         if (m.captured(1) == QLatin1String("bare"))
             presses = m.captured(2).toInt();
         else
-            variants << Variant { m.captured(1), m.captured(2).toInt(), {}, {}, {}, {}, {}, {} };
+            variants << Variant { m.captured(1), m.captured(2).toInt(), {}, {}, {}, {}, {}, {},
+                {} };
     }
     if (variants.isEmpty()) {
         std::fprintf(stderr,
             "usage: timing_probe <bench folder> <output folder> <variant>=<trials>... "
-            "[bare=<presses>]\n(variants: real, drawn, a11y, spin, block, rt, old)\n");
+            "[bare=<presses>]\n(variants: real, false, drawn, a11y, spin, block, rt, old)\n");
         return 2;
     }
     // The bare client reads its own connection on a thread of its own.
