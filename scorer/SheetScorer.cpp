@@ -193,12 +193,6 @@ bool isEmptyCell(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-bool isBlankRecord(const CsvRecord& record)
-{
-    return std::all_of(record.begin(), record.end(),
-        [](const CsvField& field) { return isEmptyCell(field.text); });
-}
-
 // "1 pole", "3 pola", "5 pól", "22 pola".
 QString fieldCount(qsizetype count)
 {

@@ -1,6 +1,8 @@
 #include "DocumentProperties.h"
 
+#include "OdfNamespaces.h"
 #include "WorkbookLimits.h"
+#include "XmlText.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -8,8 +10,6 @@
 #include <optional>
 
 namespace {
-
-const QString MetaNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
 
 // [from, to) in the part's text.
 struct Span
@@ -44,12 +44,6 @@ std::optional<QString> textOf(const QByteArray& part)
     return text;
 }
 
-QString xmlText(const QString& text)
-{
-    // A carriage return written as it is would be read as a line feed.
-    return text.toHtmlEscaped().replace(u'\r', QStringLiteral("&#13;"));
-}
-
 // The value of an attribute in a start tag's text, by its qualified name, replaced.
 std::optional<QString> withAttribute(
     const QString& tag, const QString& qualifiedName, const QString& value)
@@ -61,7 +55,7 @@ std::optional<QString> withAttribute(
         return std::nullopt;
     const QChar quote = match.captured(2).front();
     return QString(tag).replace(match.capturedStart(2), match.capturedLength(2),
-        quote + xmlText(value).replace(u'\'', QStringLiteral("&#39;")) + quote);
+        quote + xmlEscaped(value).replace(u'\'', QStringLiteral("&#39;")) + quote);
 }
 
 bool isText(QStringView kind)
@@ -215,7 +209,7 @@ QByteArray appPropertiesListing(
         = listing->titleKind == u"lpwstr" ? QStringLiteral("lpwstr") : QStringLiteral("lpstr");
     QString titles;
     for (const QString& name : worksheets)
-        titles += QStringLiteral("<%1%2>%3</%1%2>").arg(prefix, kind, xmlText(name));
+        titles += QStringLiteral("<%1%2>%3</%1%2>").arg(prefix, kind, xmlEscaped(name));
     const Span titlesSpan = count > 0
         ? Span { listing->titles[first].span.from, listing->titles[first + count - 1].span.to }
         : first > 0
@@ -240,14 +234,14 @@ QByteArray metaCounting(const QByteArray& meta, int tables, qint64 cellsAdded)
         return meta;
     QXmlStreamReader xml(*text);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.namespaceUri() != MetaNamespace
-            || xml.name() != u"document-statistic")
+        if (xml.readNext() != QXmlStreamReader::StartElement
+            || xml.namespaceUri() != OdfNamespace::Meta || xml.name() != u"document-statistic")
             continue;
         const qsizetype end = qsizetype(xml.characterOffset());
         const qsizetype start = text->lastIndexOf(u'<', end - 1);
         QString tag = text->mid(start, end - start);
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (attribute.namespaceUri() != MetaNamespace)
+            if (attribute.namespaceUri() != OdfNamespace::Meta)
                 continue;
             bool number = false;
             const qint64 count = attribute.value().toLongLong(&number);

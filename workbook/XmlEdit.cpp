@@ -49,14 +49,19 @@ QString withoutSpans(QString text, QList<ElementSpan> spans)
     return text;
 }
 
-qsizetype endTagStart(const QString& text, QStringView localName)
+QString withContentAppended(const QString& text, const ElementSpan& span, const QString& content)
 {
-    bool ok = false;
-    const QList<ElementSpan> spans = elementSpans(
-        text, [&](const QXmlStreamReader& xml) { return xml.name() == localName; }, &ok);
-    if (spans.isEmpty() || spans.first().empty)
-        return -1;
-    return text.lastIndexOf(u"</", spans.first().to - 1);
+    if (!span.empty) {
+        const qsizetype endTag = text.lastIndexOf(u"</", span.to - 1);
+        return text.left(endTag) + content + text.mid(endTag);
+    }
+    const QStringView tag = QStringView(text).mid(span.from, span.to - span.from);
+    qsizetype nameEnd = 1;
+    while (nameEnd < tag.size() && !tag[nameEnd].isSpace() && tag[nameEnd] != u'/')
+        ++nameEnd;
+    const QStringView name = tag.mid(1, nameEnd - 1);
+    return text.left(span.from) + tag.chopped(2).toString() + u'>' + content + QStringLiteral("</")
+        + name.toString() + u'>' + text.mid(span.to);
 }
 
 QString prefixOfElement(const QString& text, QStringView localName)

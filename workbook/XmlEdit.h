@@ -6,7 +6,7 @@
 #include <functional>
 
 // Small edits of an XML part's text that keep every byte outside them: elements found by a
-// test on their start tag, removed, or something put before an element's end tag. Offsets are
+// test on their start tag, removed, or something put last inside an element. Offsets are
 // into the decoded text.
 
 // [from, to) of one element in the text, its tags included.
@@ -26,9 +26,10 @@ QList<ElementSpan> elementSpans(
 // The text without those elements (they do not overlap).
 QString withoutSpans(QString text, QList<ElementSpan> spans);
 
-// Where the end tag of the first element of that local name begins; -1 if none or if it is
-// written as an empty element.
-qsizetype endTagStart(const QString& text, QStringView localName);
+// The text with `content` put last inside the element of that span: before its end tag, or,
+// for an element written empty (<x a="1"/>), into it written out with an end tag of its own
+// qualified name.
+QString withContentAppended(const QString& text, const ElementSpan& span, const QString& content);
 
 // The prefix, with its colon, of the first element of that local name ("" if it has none).
 QString prefixOfElement(const QString& text, QStringView localName);

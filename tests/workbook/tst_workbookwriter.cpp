@@ -448,6 +448,15 @@ private slots:
         row("openpyxl: the relationships' prefix declared on each <sheet>",
             workbookFixture("openpyxl.xlsx"), 0, "Punkty", false);
         row("Excel", workbookFixture("excel.xlsx"), 0, "Punkty", false);
+        // A URI outside the package, after the workbook in the package's list, is no part:
+        // the sheet goes into the workbook the reader reads.
+        row(".xlsx: an external target of the workbook's kind",
+            patched(workbookFixture("excel.xlsx"), "_rels/.rels", "</Relationships>",
+                "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                "officeDocument/2006/relationships/officeDocument\" "
+                "Target=\"https://szkola.example/klasa.xlsx\" TargetMode=\"External\"/>"
+                "</Relationships>"),
+            0, "Punkty", false);
         row(".xlsx: the teacher's own \"Punkty\" with a formula, a table, a comment",
             workbookFixture("openpyxl-punkty.xlsx"), 0, "Punkty (2)", false);
         row(".ods: the teacher's own \"Punkty\"", workbookFixture("libreoffice-punkty.ods"), 0,
