@@ -324,7 +324,9 @@ SheetPlan planOdsSheet(
 OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetName, int scoredSheet,
     const QList<QList<WorkbookCell>>& rows)
 {
-    // Decoded and encoded again, the text outside the new sheet is the same bytes.
+    // Decoded and encoded again, the text outside the new sheet keeps every character; only a
+    // byte-order mark before the XML, which decoding drops, is not written again (XML in UTF-8
+    // needs none).
     const QString text = QString::fromUtf8(content);
     const Spreadsheet spreadsheet = spreadsheetIn(text);
     const SheetPlace place = placeIn(spreadsheet, sheetName, scoredSheet);

@@ -1,7 +1,7 @@
 #include "WorkbookWriter.h"
 
-#include "DocumentProperties.h"
 #include "Error.h"
+#include "OdsMetaProperties.h"
 #include "OdsWriter.h"
 #include "XlsxWriter.h"
 #include "XmlEdit.h"

@@ -1,10 +1,10 @@
 #include "XlsxWriter.h"
 
 #include "CellAddress.h"
-#include "DocumentProperties.h"
 #include "Error.h"
 #include "PackageRelationships.h"
 #include "SheetNaming.h"
+#include "XlsxAppProperties.h"
 #include "XmlEdit.h"
 #include "XmlText.h"
 #include "ZipArchive.h"

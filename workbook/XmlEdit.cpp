@@ -1,5 +1,8 @@
 #include "XmlEdit.h"
 
+#include "XmlText.h"
+
+#include <QRegularExpression>
 #include <algorithm>
 
 QList<ElementSpan> elementSpans(
@@ -74,6 +77,27 @@ QString prefixOfElement(const QString& text, QStringView localName)
         return qualified.left(qualified.size() - localName.size()).toString();
     }
     return QString();
+}
+
+std::optional<QString> exactText(const QByteArray& part)
+{
+    QString text = QString::fromUtf8(part);
+    if (text.toUtf8() != part)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> withAttributeValue(
+    const QString& tag, const QString& qualifiedName, const QString& value)
+{
+    const QRegularExpression attribute(QStringLiteral("(\\s%1\\s*=\\s*)(\"[^\"]*\"|'[^']*')")
+                                           .arg(QRegularExpression::escape(qualifiedName)));
+    const QRegularExpressionMatch match = attribute.match(tag);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QChar quote = match.captured(2).front();
+    return QString(tag).replace(match.capturedStart(2), match.capturedLength(2),
+        quote + xmlEscaped(value).replace(u'\'', QStringLiteral("&#39;")) + quote);
 }
 
 bool isNamespaceWellFormed(const QByteArray& bytes, QString* error)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <functional>
+#include <optional>
 
 // Small edits of an XML part's text that keep every byte outside them: elements found by a
 // test on their start tag, removed, or something put last inside an element. Offsets are
@@ -33,6 +34,15 @@ QString withContentAppended(const QString& text, const ElementSpan& span, const 
 
 // The prefix, with its colon, of the first element of that local name ("" if it has none).
 QString prefixOfElement(const QString& text, QStringView localName);
+
+// The part's text, where decoding and encoding it again gives its very bytes; nothing where it
+// does not (a byte-order mark, bytes that are not UTF-8): then no byte of it may be written anew.
+std::optional<QString> exactText(const QByteArray& part);
+
+// A start tag's text with the value of its attribute of that qualified name replaced, in the
+// quotes it had; nothing where the tag has no such attribute.
+std::optional<QString> withAttributeValue(
+    const QString& tag, const QString& qualifiedName, const QString& value);
 
 // Whether the text is namespace-well-formed XML: every prefix used is declared where it is
 // used. A QXmlStreamReader reports an undeclared prefix as an error.
