@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "OdfNamespaces.h"
+#include "OdsCellStyles.h"
 #include "SheetNaming.h"
 #include "WorkbookLimits.h"
 #include "XmlEdit.h"
@@ -273,8 +274,11 @@ QString markXml(const Spreadsheet& spreadsheet, const QString& sheet)
         .arg(spreadsheet.table + u':', freeMarkName(spreadsheet.names), reference);
 }
 
-QString sheetXml(
-    const Spreadsheet& place, const QString& sheetName, const QList<QList<WorkbookCell>>& rows)
+// Formatted as `format` says where the styles are given (else plain): each column of its own
+// style, the header's cells bold, the points columns' cells filled, empty ones too.
+QString sheetXml(const Spreadsheet& place, const QString& sheetName,
+    const QList<QList<WorkbookCell>>& rows, const SheetFormat& format,
+    const std::optional<OdsCellStyles>& styles)
 {
     const QString office = place.office + u':';
     const QString table = place.table + u':';
@@ -282,22 +286,43 @@ QString sheetXml(
     qsizetype columns = 1;
     for (const QList<WorkbookCell>& row : rows)
         columns = std::max(columns, row.size());
-    QString xml = QStringLiteral(
-        "<%1table %1name=\"%2\"><%1table-column %1number-columns-repeated=\"%3\"/>")
-                      .arg(table, xmlEscaped(sheetName))
-                      .arg(columns);
-    for (const QList<WorkbookCell>& row : rows) {
+    QString xml = QStringLiteral("<%1table %1name=\"%2\">").arg(table, xmlEscaped(sheetName));
+    if (!styles) {
+        xml += QStringLiteral("<%1table-column %1number-columns-repeated=\"%2\"/>")
+                   .arg(table)
+                   .arg(columns);
+    } else {
+        for (int column = 0; column < styles->columns.size(); ++column)
+            xml += QStringLiteral("<%1table-column %1style-name=\"%2\"%3/>")
+                       .arg(table, styles->columns[column],
+                           format.pointsColumns.contains(column)
+                               ? QStringLiteral(" %1default-cell-style-name=\"%2\"")
+                                     .arg(table, styles->points)
+                               : QString());
+    }
+    const int header = headerRowOf(rows);
+    for (int row = 0; row < rows.size(); ++row) {
         xml += u'<' + table + QStringLiteral("table-row>");
-        for (const WorkbookCell& cell : row) {
+        for (int column = 0; column < rows[row].size(); ++column) {
+            const WorkbookCell& cell = rows[row][column];
+            QString style;
+            if (styles) {
+                const bool points = format.pointsColumns.contains(column);
+                const QString name = row == header
+                    ? (points ? styles->pointsHeader : styles->header)
+                    : (points ? styles->points : QString());
+                if (!name.isEmpty())
+                    style = QStringLiteral(" %1style-name=\"%2\"").arg(table, name);
+            }
             if (cell.kind == WorkbookCell::Kind::Number)
-                xml += QStringLiteral("<%1table-cell %2value-type=\"float\" "
+                xml += QStringLiteral("<%1table-cell%5 %2value-type=\"float\" "
                                       "%2value=\"%3\"><%4p>%3</%4p></%1table-cell>")
-                           .arg(table, office, cell.value, text);
+                           .arg(table, office, cell.value, text, style);
             else if (cell.isEmpty())
-                xml += QStringLiteral("<%1table-cell/>").arg(table);
+                xml += QStringLiteral("<%1table-cell%2/>").arg(table, style);
             else
-                xml += QStringLiteral("<%1table-cell %2value-type=\"string\">%3</%1table-cell>")
-                           .arg(table, office, paragraphs(cell.value, text));
+                xml += QStringLiteral("<%1table-cell%4 %2value-type=\"string\">%3</%1table-cell>")
+                           .arg(table, office, paragraphs(cell.value, text), style);
         }
         xml += QStringLiteral("</%1table-row>").arg(table);
     }
@@ -322,7 +347,7 @@ SheetPlan planOdsSheet(
 }
 
 OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetName, int scoredSheet,
-    const QList<QList<WorkbookCell>>& rows)
+    const QList<QList<WorkbookCell>>& rows, const SheetFormat& format)
 {
     // Decoded and encoded again, the text outside the new sheet keeps every character; only a
     // byte-order mark before the XML, which decoding drops, is not written again (XML in UTF-8
@@ -334,12 +359,20 @@ OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetNa
     for (const QList<WorkbookCell>& row : rows)
         written += std::count_if(
             row.begin(), row.end(), [](const WorkbookCell& cell) { return !cell.isEmpty(); });
-    const QString sheet = sheetXml(spreadsheet, place.name, rows);
+    const QList<double> widths = columnWidthsOf(rows);
+    // The styles go before the spreadsheet, so they are added last, when no place found in the
+    // spreadsheet is needed any more.
+    const std::optional<OdsCellStyles> styles = withKitStyles(text, widths);
+    const QString sheet = sheetXml(spreadsheet, place.name, rows, format, styles);
+    const auto styled = [&](const QString& edited) {
+        const std::optional<OdsCellStyles> added = withKitStyles(edited, widths);
+        return (added ? added->content : edited).toUtf8();
+    };
     const int sheetCount = int(spreadsheet.sheets.size());
     if (place.replaced >= 0) {
         const OdsSheet& old = spreadsheet.sheets[place.replaced];
-        return { (text.left(old.from) + sheet + text.mid(old.to)).toUtf8(), sheetCount,
-            written - old.cells };
+        return { styled(text.left(old.from) + sheet + text.mid(old.to)), sheetCount,
+            written - old.cells, place.name };
     }
     // The list of names comes after the sheets: the mark goes in there, or in a list of its own
     // right after the new sheet. Of two edits, the later in the text is made first, so that
@@ -360,7 +393,7 @@ OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetNa
         edited.insert(end, sheet);
         edited = withContentAppended(edited, names, mark);
     }
-    return { edited.toUtf8(), sheetCount + 1, written };
+    return { styled(edited), sheetCount + 1, written, place.name };
 }
 
 void dropOdsSignatures(const ZipArchive& zip, ZipEditor& editor)

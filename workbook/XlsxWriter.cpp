@@ -3,8 +3,10 @@
 #include "CellAddress.h"
 #include "Error.h"
 #include "PackageRelationships.h"
+#include "SheetFormat.h"
 #include "SheetNaming.h"
 #include "XlsxAppProperties.h"
+#include "XlsxCellFormats.h"
 #include "XmlEdit.h"
 #include "XmlText.h"
 #include "ZipArchive.h"
@@ -55,22 +57,74 @@ QList<PackageRelationship> relationshipsOf(const ZipArchive& zip, const QString&
                               : QList<PackageRelationship>();
 }
 
-QByteArray worksheetXml(const QList<QList<WorkbookCell>>& rows)
+// The frozen rows down to the header, with the view scrolled to the top.
+QString sheetViewXml(int header)
 {
+    if (header < 0)
+        return QString();
+    const QString below = CellAddress { header + 1, 0 }.name();
+    return QStringLiteral("<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"%1\" "
+                          "topLeftCell=\"%2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+                          "<selection pane=\"bottomLeft\" activeCell=\"%2\" sqref=\"%2\"/>"
+                          "</sheetView></sheetViews>")
+        .arg(header + 1)
+        .arg(below);
+}
+
+// Each column's width, and the points columns' fill for their cells that hold nothing.
+QString columnsXml(const QList<QList<WorkbookCell>>& rows, const SheetFormat& format,
+    const std::optional<XlsxCellFormats>& formats)
+{
+    const QList<double> widths = columnWidthsOf(rows);
+    if (widths.isEmpty())
+        return QString();
+    QString xml = QStringLiteral("<cols>");
+    for (int column = 0; column < widths.size(); ++column) {
+        const bool points = formats && format.pointsColumns.contains(column);
+        xml += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"%3/>")
+                   .arg(column + 1)
+                   .arg(QString::number(widths[column], 'f', 1))
+                   .arg(points ? QStringLiteral(" style=\"%1\"").arg(formats->points) : QString());
+    }
+    return xml + QStringLiteral("</cols>");
+}
+
+// The cell format of a cell: the header's bold, the points columns' fill; 0 is the workbook's
+// default.
+int formatOf(int row, int column, int header, const SheetFormat& format,
+    const std::optional<XlsxCellFormats>& formats)
+{
+    if (!formats)
+        return 0;
+    const bool points = format.pointsColumns.contains(column);
+    if (row == header)
+        return points ? formats->pointsHeader : formats->header;
+    return points ? formats->points : 0;
+}
+
+QByteArray worksheetXml(const QList<QList<WorkbookCell>>& rows, const SheetFormat& format,
+    const std::optional<XlsxCellFormats>& formats)
+{
+    const int header = headerRowOf(rows);
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                 "<worksheet xmlns=\"%1\"><sheetData>")
-                      .arg(MainNamespace);
+                                 "<worksheet xmlns=\"%1\">")
+                      .arg(MainNamespace)
+        + sheetViewXml(header) + columnsXml(rows, format, formats) + QStringLiteral("<sheetData>");
     for (int row = 0; row < rows.size(); ++row) {
         xml += QStringLiteral("<row r=\"%1\">").arg(row + 1);
         for (int column = 0; column < rows[row].size(); ++column) {
             const WorkbookCell& cell = rows[row][column];
             const QString place = CellAddress { row, column }.name();
+            const int style = formatOf(row, column, header, format, formats);
+            const QString s = style > 0 ? QStringLiteral(" s=\"%1\"").arg(style) : QString();
             if (cell.kind == WorkbookCell::Kind::Number)
-                xml += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(place, cell.value);
+                xml += QStringLiteral("<c r=\"%1\"%2><v>%3</v></c>").arg(place, s, cell.value);
             else if (!cell.isEmpty())
-                xml += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2"
-                                      "</t></is></c>")
-                           .arg(place, officeText(cell.value));
+                xml += QStringLiteral("<c r=\"%1\"%2 t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                      "%3</t></is></c>")
+                           .arg(place, s, officeText(cell.value));
+            else if (style > 0)
+                xml += QStringLiteral("<c r=\"%1\"%2/>").arg(place, s);
         }
         xml += QStringLiteral("</row>");
     }
@@ -455,6 +509,9 @@ public:
     void replace(const Sheet& sheet, const QByteArray& worksheet);
     void add(const QString& name, const QByteArray& worksheet);
     void dropSignatures();
+    // The kit's cell formats in the workbook's styles part; nothing where it has no such part
+    // or one they cannot be added to (the sheet is then written with the default format).
+    std::optional<XlsxCellFormats> addFormats();
     void finish();
 
 private:
@@ -605,6 +662,21 @@ void XlsxEdit::dropSignatures()
         TypesPart);
 }
 
+std::optional<XlsxCellFormats> XlsxEdit::addFormats()
+{
+    for (const PackageRelationship& relationship : m_package.relationships) {
+        if (relationship.external || !relationship.isKind(u"styles")
+            || !m_package.contains(relationship.target))
+            continue;
+        const QString before = QString::fromUtf8(m_package.zip.read(relationship.target));
+        const std::optional<XlsxCellFormats> formats = withKitFormats(before);
+        if (formats)
+            putText(m_editor, relationship.target, before, formats->styles);
+        return formats;
+    }
+    return std::nullopt;
+}
+
 void XlsxEdit::finish()
 {
     putText(m_editor, TypesPart, m_typesBefore, m_types);
@@ -627,15 +699,17 @@ SheetPlan planXlsxSheet(
 }
 
 void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheetName,
-    int scoredSheet, const QList<QList<WorkbookCell>>& rows)
+    int scoredSheet, const QList<QList<WorkbookCell>>& rows, const SheetFormat& format)
 {
     const Package package(zip, editor);
     const SheetPlace place = placeIn(package, sheetName, scoredSheet);
     XlsxEdit edit(package, editor);
+    const std::optional<XlsxCellFormats> formats = edit.addFormats();
+    const QByteArray worksheet = worksheetXml(rows, format, formats);
     if (place.replaced >= 0)
-        edit.replace(package.sheets.sheets[place.replaced], worksheetXml(rows));
+        edit.replace(package.sheets.sheets[place.replaced], worksheet);
     else
-        edit.add(place.name, worksheetXml(rows));
+        edit.add(place.name, worksheet);
     if (package.isSigned())
         edit.dropSignatures();
     edit.finish();

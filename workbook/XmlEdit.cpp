@@ -43,6 +43,43 @@ QList<ElementSpan> elementSpans(
     return spans;
 }
 
+std::optional<ElementChildren> childrenOf(
+    const QString& text, const std::function<bool(const QXmlStreamReader&)>& wanted)
+{
+    QXmlStreamReader xml(text);
+    std::optional<ElementChildren> found;
+    int depth = 0;
+    int foundDepth = -1;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // The offset is exact at the end of a tag read; no '<' stands inside a tag.
+        const qsizetype end = qsizetype(xml.characterOffset());
+        const qsizetype start = text.lastIndexOf(u'<', end - 1);
+        const bool empty = QStringView(text).left(end).endsWith(u"/>");
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (!found && wanted(xml)) {
+                found = ElementChildren { { start, empty ? end : -1, empty }, {} };
+                foundDepth = depth;
+            } else if (found && depth == foundDepth + 1) {
+                found->children << ElementSpan { start, empty ? end : -1, empty };
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (found && depth == foundDepth + 1 && !found->children.last().empty)
+                found->children.last().to = end;
+            if (found && depth == foundDepth) {
+                if (!found->element.empty)
+                    found->element.to = end;
+                foundDepth = -2; // closed: nothing more is looked at
+            }
+            --depth;
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return found;
+}
+
 QString withoutSpans(QString text, QList<ElementSpan> spans)
 {
     std::sort(spans.begin(), spans.end(),

@@ -24,6 +24,16 @@ struct ElementSpan
 QList<ElementSpan> elementSpans(
     const QString& text, const std::function<bool(const QXmlStreamReader&)>& wanted, bool* ok);
 
+// The first element that `wanted` accepts and its element children, each [from, to) in the
+// text; nothing where there is none or the XML is malformed.
+struct ElementChildren
+{
+    ElementSpan element;
+    QList<ElementSpan> children;
+};
+std::optional<ElementChildren> childrenOf(
+    const QString& text, const std::function<bool(const QXmlStreamReader&)>& wanted);
+
 // The text without those elements (they do not overlap).
 QString withoutSpans(QString text, QList<ElementSpan> spans);
 
