@@ -3,6 +3,7 @@
 #include "SheetFormat.h"
 #include "XmlEdit.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -47,9 +48,10 @@ std::optional<QString> boldFont(const QString& styles, const QString& prefix)
     const QString bold = QStringLiteral("<%1b/>").arg(prefix);
     if (first.empty)
         return QStringLiteral("<%1font>%2</%1font>").arg(prefix, bold);
-    // <b> comes first among a font's properties.
+    // <b> comes first among a font's properties, and once.
     const qsizetype tagEnd = font.indexOf(u'>') + 1;
-    if (font.contains(bold))
+    if (font.contains(QRegularExpression(
+            QStringLiteral("<%1b[\\s/>]").arg(QRegularExpression::escape(prefix)))))
         return font;
     return font.left(tagEnd) + bold + font.mid(tagEnd);
 }
@@ -63,6 +65,10 @@ std::optional<XlsxCellFormats> withKitFormats(const QString& styles)
     const std::optional<QString> font = boldFont(styles, p);
     if (!font || !borders || borders->children.isEmpty())
         return std::nullopt;
+    // As Excel writes each format: based on the workbook's first cell style, where it has one.
+    const std::optional<ElementChildren> cellStyles = childrenOf(styles, named(u"cellStyleXfs"));
+    const QString based
+        = cellStyles && !cellStyles->children.isEmpty() ? QStringLiteral(" xfId=\"0\"") : QString();
     XlsxCellFormats formats { styles };
     QString& text = formats.styles;
     const int bold = indexIn(text, u"fonts", *font);
@@ -74,11 +80,11 @@ std::optional<XlsxCellFormats> withKitFormats(const QString& styles)
         return std::nullopt;
     const auto format = [&](int fontId, int fillId) {
         return QStringLiteral(
-            "<%1xf numFmtId=\"0\" fontId=\"%2\" fillId=\"%3\" borderId=\"0\"%4%5/>")
+            "<%1xf numFmtId=\"0\" fontId=\"%2\" fillId=\"%3\" borderId=\"0\"%4%5%6/>")
             .arg(p)
             .arg(fontId)
             .arg(fillId)
-            .arg(fontId > 0 ? QStringLiteral(" applyFont=\"1\"") : QString(),
+            .arg(based, fontId > 0 ? QStringLiteral(" applyFont=\"1\"") : QString(),
                 fillId > 0 ? QStringLiteral(" applyFill=\"1\"") : QString());
     };
     formats.header = indexIn(text, u"cellXfs", format(bold, 0));

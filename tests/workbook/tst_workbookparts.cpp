@@ -1,5 +1,6 @@
 #include "Error.h"
 #include "PackageRelationships.h"
+#include "XlsxCellFormats.h"
 #include "XmlEdit.h"
 #include "XmlText.h"
 
@@ -161,6 +162,51 @@ private slots:
             text, [](const QXmlStreamReader& xml) { return xml.name() == u"list"; }, &ok);
         QVERIFY(ok);
         QCOMPARE(withContentAppended(text, spans.first(), QStringLiteral("<b/>")), expected);
+    }
+
+    // The kit's cell formats come after the workbook's own; a default font that is bold already
+    // is not given a second <b/>; a styles part without borders gets none.
+    void addsCellFormatsAfterHers_data()
+    {
+        QTest::addColumn<QString>("fonts");
+        QTest::addColumn<QString>("borders");
+        QTest::addColumn<int>("fontCount");
+        QTest::addColumn<int>("header");
+        QTest::addColumn<int>("pointsHeader");
+        QTest::newRow("a regular default font") << "<font><sz val=\"11\"/></font>"
+                                                << "<border/>" << 2 << 1 << 3;
+        // Bold already, the points columns' header needs no format of its own.
+        QTest::newRow("a bold default font") << "<font><b val=\"1\"/><sz val=\"11\"/></font>"
+                                             << "<border/>" << 1 << 1 << 2;
+        QTest::newRow("no border") << "<font/>"
+                                   << "" << 1 << -1 << -1;
+    }
+    void addsCellFormatsAfterHers()
+    {
+        QFETCH(QString, fonts);
+        QFETCH(QString, borders);
+        QFETCH(int, fontCount);
+        QFETCH(int, header);
+        QFETCH(int, pointsHeader);
+        const QString styles
+            = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+              "<fonts count=\"1\">"
+            + fonts + "</fonts><fills count=\"2\"><fill/><fill/></fills><borders>" + borders
+            + "</borders><cellXfs count=\"1\"><xf numFmtId=\"0\"/></cellXfs></styleSheet>";
+        const std::optional<XlsxCellFormats> formats = withKitFormats(styles);
+        QCOMPARE(formats.has_value(), header >= 0);
+        if (!formats)
+            return;
+        QCOMPARE(formats->header, header);
+        QCOMPARE(formats->points, 2);
+        QCOMPARE(formats->pointsHeader, pointsHeader);
+        QVERIFY(
+            formats->styles.contains(QString("<fonts count=\"%1\">%2").arg(fontCount).arg(fonts)));
+        QVERIFY(formats->styles.contains("<fills count=\"3\"><fill/><fill/><fill>"));
+        QVERIFY(formats->styles.contains(
+            QString("<cellXfs count=\"%1\"><xf numFmtId=\"0\"/><xf ").arg(pointsHeader + 1)));
+        QCOMPARE(formats->styles.count("<b/>") + formats->styles.count("<b "), 1);
+        QCOMPARE(withKitFormats(formats->styles)->styles, formats->styles);
     }
 };
 
