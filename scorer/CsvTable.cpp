@@ -2,6 +2,8 @@
 
 #include "Error.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isLineEnd(QChar c)
@@ -128,6 +130,12 @@ bool needsQuotes(const QString& text, QChar separator)
 }
 
 } // namespace
+
+bool isBlankRecord(const CsvRecord& record)
+{
+    return std::all_of(record.begin(), record.end(),
+        [](const CsvField& field) { return field.text.trimmed().isEmpty(); });
+}
 
 CsvTable readCsv(const QString& text, QChar separator)
 {

@@ -21,6 +21,10 @@ struct CsvField
 
 using CsvRecord = QList<CsvField>;
 
+// Whether every field of the record is empty or blank: an empty line, or a row of empty cells
+// (";;;", as a spreadsheet saves a row it once had something in).
+bool isBlankRecord(const CsvRecord& record);
+
 struct CsvTable
 {
     QList<CsvRecord> records;

@@ -1,6 +1,7 @@
 #include "ScorerCommand.h"
 
 #include "Error.h"
+#include "FileBytes.h"
 #include "FileError.h"
 #include "SaveFile.h"
 #include "SheetScorer.h"
@@ -114,21 +115,7 @@ QByteArray readInput(const QString& input, QIODevice& standardInput)
                             .arg(fileErrorReason(*file)));
         return bytes;
     }
-    // Qt opens a folder as no file, with a reason of its own and none from the system.
-    if (QFileInfo(input).isDir())
-        throw Error(QStringLiteral("nie można otworzyć pliku %1: %2")
-                        .arg(nativeName(input), fileProblemText(FileProblem::IsFolder)));
-    QFile file(input);
-    clearSystemError();
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("nie można otworzyć pliku %1: %2")
-                        .arg(nativeName(input), fileErrorReason(file)));
-    clearSystemError();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("nie można czytać pliku %1: %2")
-                        .arg(nativeName(input), fileErrorReason(file)));
-    return bytes;
+    return readFileBytes(input);
 }
 
 // Writes all the bytes and flushes them out of every buffer; false, with the reason, if any byte

@@ -6,104 +6,21 @@
 #include "FloatConvert.h"
 #include "NormScorer.h"
 #include "NormTable.h"
+#include "PolishCount.h"
 #include "SheetColumns.h"
 #include "SheetSource.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <tuple>
 
 namespace {
 
 constexpr int OldestAge = 120;
-// The header may have title rows above it; it is looked for among this many first rows.
-constexpr int HeaderSearchRows = 10;
 // No examinee reacts in 10 s or more; whatever such a number is, it is not a reaction time.
 constexpr float LongestReaction = 10;
 
 constexpr std::array<int, 3> AgeGroups { AgeGroup12, AgeGroup14, AgeGroup16 };
-constexpr std::array<QChar, 3> Separators { u';', u',', u'\t' };
-
-// A first line "sep=;" (Excel writes and honours it) names the separator; that line stays in
-// the sheet, so that Excel reads the scored sheet right too, and is not a row of it.
-std::optional<QChar> declaredSeparator(const QString& text)
-{
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-        ++end;
-    const QString line = text.left(end);
-    if (line.size() != 5 || !line.startsWith(QStringLiteral("sep="), Qt::CaseInsensitive))
-        return std::nullopt;
-    const QChar separator = line[4];
-    if (std::find(Separators.begin(), Separators.end(), separator) == Separators.end())
-        throw Error(QStringLiteral("pierwszy wiersz \"%1\" wybiera separator \"%2\"; kamt-punkty "
-                                   "czyta tylko \";\", \",\" i tabulator")
-                        .arg(line, separator));
-    return separator;
-}
-
-// Where the header is in the head of a sheet read with one separator, and how well it shows:
-// a full header (age and a result) before one with any known column before none; then more
-// known columns, then more fields.
-struct HeaderGuess
-{
-    int row = 0;
-    bool full = false;
-    int known = 0;
-    qsizetype fields = 0;
-
-    bool betterThan(const HeaderGuess& other) const
-    {
-        return std::tuple(full, known, fields) > std::tuple(other.full, other.known, other.fields);
-    }
-};
-
-HeaderGuess headerIn(const QList<CsvRecord>& head, int firstRow)
-{
-    auto guess = [&](int row, bool full) {
-        return HeaderGuess { row, full, knownColumnCount(head[row]), head[row].size() };
-    };
-    for (int row = firstRow; row < head.size(); ++row) {
-        if (isFullHeader(head[row]))
-            return guess(row, true);
-    }
-    for (int row = firstRow; row < head.size(); ++row) {
-        if (knownColumnCount(head[row]) > 0)
-            return guess(row, false);
-    }
-    if (firstRow < head.size())
-        return guess(firstRow, false);
-    return HeaderGuess { firstRow, false, 0, 0 };
-}
-
-} // namespace
-
-int findHeaderRow(const QList<CsvRecord>& records, int firstRow)
-{
-    return headerIn(records.mid(0, firstRow + HeaderSearchRows), firstRow).row;
-}
-
-SheetLayout csvLayoutOf(const QString& text)
-{
-    const std::optional<QChar> declared = declaredSeparator(text);
-    const int firstRow = declared ? 1 : 0;
-    SheetLayout best { declared.value_or(Separators.front()), firstRow, firstRow };
-    std::optional<HeaderGuess> bestGuess;
-    for (const QChar separator : Separators) {
-        if (declared && separator != *declared)
-            continue;
-        const HeaderGuess guess
-            = headerIn(readCsvHead(text, separator, firstRow + HeaderSearchRows), firstRow);
-        if (!bestGuess || guess.betterThan(*bestGuess)) {
-            best = { separator, firstRow, guess.row };
-            bestGuess = guess;
-        }
-    }
-    return best;
-}
-
-namespace {
 
 // An age in whole years (1 to 120) or the caption of an age group, as the calculator shows it.
 std::optional<int> ageGroupOf(const QString& cell)
@@ -191,24 +108,6 @@ QString normNumber(float value, QChar decimal)
 bool isEmptyCell(const QString& text)
 {
     return text.trimmed().isEmpty();
-}
-
-bool isBlankRecord(const CsvRecord& record)
-{
-    return std::all_of(record.begin(), record.end(),
-        [](const CsvField& field) { return isEmptyCell(field.text); });
-}
-
-// "1 pole", "3 pola", "5 pól", "22 pola".
-QString fieldCount(qsizetype count)
-{
-    const qsizetype tens = count % 100;
-    const qsizetype ones = count % 10;
-    if (count == 1)
-        return QStringLiteral("1 pole");
-    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-        return QStringLiteral("%1 pola").arg(count);
-    return QStringLiteral("%1 pól").arg(count);
 }
 
 QString quotedNames(const QList<int>& tests, const QString& conjunction)
@@ -348,7 +247,8 @@ private:
         QString message = QStringLiteral("wiersz %1: %2, nagłówek ma %3, więc wyniki tego "
                                          "wiersza nie są liczone")
                               .arg(rowNumber(row))
-                              .arg(fieldCount(fields))
+                              .arg(polishCount(fields, QStringLiteral("pole"),
+                                  QStringLiteral("pola"), QStringLiteral("pól")))
                               .arg(m_header.size());
         // "0,287" unquoted in a comma-separated sheet is two fields.
         if (fields > m_header.size() && m_layout.separator == u',')

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvTable.h"
+#include "SheetLayout.h"
 #include "WorkbookReader.h"
 
 #include <QByteArray>
@@ -20,14 +21,6 @@
 // Every input row and column stays as it was; after each result column comes its points column.
 // Points columns of an earlier scoring, right after their result columns, are replaced. No
 // window is needed: a program with one calls scoreTable and reads the cells' points from it.
-
-// Where a table's header is.
-struct SheetLayout
-{
-    QChar separator = u';';
-    int firstRow = 0; // 1 after a "sep=" line, which is no row of the sheet
-    int headerRow = 0; // a record of the table
-};
 
 // A refused cell or row, placed in the scored table.
 struct SheetRefusal
@@ -71,16 +64,6 @@ struct ScoredTable
 // Scores a table whose header is where the layout says. Raises Error for a header without an age
 // column or any result column, with a column twice, or with a points column out of place.
 ScoredTable scoreTable(const CsvTable& table, const SheetLayout& layout);
-
-// Where the header of a table read with `separator` is: the first of its first rows that names
-// the age and a result column, else the first that names any column the scorer reads, else the
-// first row.
-int findHeaderRow(const QList<CsvRecord>& records, int firstRow = 0);
-
-// How a sheet's CSV text is laid out: the declared separator or the one under which the header
-// shows best (';' where they show alike), and the header row. Raises Error for a "sep=" line of
-// a separator not read.
-SheetLayout csvLayoutOf(const QString& text);
 
 struct ScoredSheet
 {

@@ -7,9 +7,6 @@
 namespace {
 
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
-// Workbooks: .xlsx and .ods are zip archives, .xls a compound document of the old Office.
-const QByteArray ZipSignature("PK\x03\x04");
-const QByteArray CompoundDocumentSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 const QChar WorkbookSeparator = u';';
 const QString WorkbookLineEnd = QStringLiteral("\r\n");
 
@@ -99,7 +96,7 @@ CsvTable asData(const SheetSource& source, const ScoredTable& scored)
 
 bool isWorkbookFile(const QByteArray& bytes)
 {
-    return bytes.startsWith(ZipSignature) || bytes.startsWith(CompoundDocumentSignature);
+    return isZipArchive(bytes) || isCompoundFile(bytes);
 }
 
 bool SheetSource::isNumberCell(int record, int column) const
@@ -109,12 +106,8 @@ bool SheetSource::isNumberCell(int record, int column) const
 
 SheetSource readSheetSource(const QByteArray& bytes, int sheetIndex)
 {
-    // The container of an old .xls also holds an .xlsx saved with a password to open it; the
-    // workbook reader tells which.
-    if (bytes.startsWith(CompoundDocumentSignature) && !isEncryptedPackage(bytes))
-        throw Error(QStringLiteral("to skoroszyt starego Excela (.xls), którego ten program nie "
-                                   "czyta; otwórz go w arkuszu kalkulacyjnym i zapisz jako .xlsx, "
-                                   ".ods lub CSV (Zapisz jako), a ten plik podaj tutaj"));
+    // An old .xls and an .xlsx saved with a password to open it: the workbook reader tells
+    // which, and says what to do.
     if (isWorkbookFile(bytes))
         return workbookSource(bytes, sheetIndex);
     return csvSource(bytes);

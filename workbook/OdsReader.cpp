@@ -3,6 +3,7 @@
 #include "CellAddress.h"
 #include "DecimalText.h"
 #include "Error.h"
+#include "OdfNamespaces.h"
 #include "SheetBuilder.h"
 #include "WorkbookLimits.h"
 #include "XmlPart.h"
@@ -15,13 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Part = QStringLiteral("content.xml");
-const QString OfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString TableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString TextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString StyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-const QString ConfigNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
-const QString CalcExtNs
-    = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
 bool isElement(const QXmlStreamReader& xml, const QString& ns, QStringView name)
 {
@@ -37,14 +31,14 @@ public:
         : m_part(bytes, Part)
     {
         m_part.enterRoot(u"document-content");
-        if (m_part.xml().namespaceUri() != OfficeNs)
+        if (m_part.xml().namespaceUri() != OdfNamespace::Office)
             notSpreadsheet();
         while (m_part.nextChild()) {
-            if (isElement(m_part.xml(), OfficeNs, u"body")) {
+            if (isElement(m_part.xml(), OdfNamespace::Office, u"body")) {
                 enterSpreadsheet();
                 return;
             }
-            if (isElement(m_part.xml(), OfficeNs, u"automatic-styles"))
+            if (isElement(m_part.xml(), OdfNamespace::Office, u"automatic-styles"))
                 readHiddenStyles();
             else
                 m_part.xml().skipCurrentElement();
@@ -58,14 +52,14 @@ public:
     bool isHiddenTable()
     {
         return m_hiddenStyles.contains(
-            m_part.xml().attributes().value(TableNs, "style-name"_L1).toString());
+            m_part.xml().attributes().value(OdfNamespace::Table, "style-name"_L1).toString());
     }
 
     // Moves to the next table:table; false after the last.
     bool nextTable()
     {
         while (m_part.nextChild()) {
-            if (isElement(m_part.xml(), TableNs, u"table"))
+            if (isElement(m_part.xml(), OdfNamespace::Table, u"table"))
                 return true;
             m_part.xml().skipCurrentElement();
         }
@@ -76,7 +70,7 @@ private:
     void enterSpreadsheet()
     {
         while (m_part.nextChild()) {
-            if (isElement(m_part.xml(), OfficeNs, u"spreadsheet"))
+            if (isElement(m_part.xml(), OdfNamespace::Office, u"spreadsheet"))
                 return;
             m_part.xml().skipCurrentElement();
         }
@@ -88,15 +82,15 @@ private:
     {
         QXmlStreamReader& xml = m_part.xml();
         while (m_part.nextChild()) {
-            if (!isElement(xml, StyleNs, u"style")
-                || xml.attributes().value(StyleNs, "family"_L1) != u"table") {
+            if (!isElement(xml, OdfNamespace::Style, u"style")
+                || xml.attributes().value(OdfNamespace::Style, "family"_L1) != u"table") {
                 xml.skipCurrentElement();
                 continue;
             }
-            const QString name = xml.attributes().value(StyleNs, "name"_L1).toString();
+            const QString name = xml.attributes().value(OdfNamespace::Style, "name"_L1).toString();
             while (m_part.nextChild()) {
-                if (isElement(xml, StyleNs, u"table-properties")
-                    && xml.attributes().value(TableNs, "display"_L1) == u"false")
+                if (isElement(xml, OdfNamespace::Style, u"table-properties")
+                    && xml.attributes().value(OdfNamespace::Table, "display"_L1) == u"false")
                     m_hiddenStyles << name;
                 xml.skipCurrentElement();
             }
@@ -115,7 +109,7 @@ private:
 
 QString tableName(const QXmlStreamReader& xml, int index)
 {
-    const QString name = xml.attributes().value(TableNs, "name"_L1).toString();
+    const QString name = xml.attributes().value(OdfNamespace::Table, "name"_L1).toString();
     return name.isEmpty() ? QStringLiteral("Arkusz%1").arg(index + 1) : name;
 }
 
@@ -138,7 +132,7 @@ public:
             m_xml.readNext();
             m_part.check();
             if (m_xml.isStartElement()) {
-                if (isElement(m_xml, TableNs, u"table-row"))
+                if (isElement(m_xml, OdfNamespace::Table, u"table-row"))
                     readRow();
                 else if (isGroup())
                     ++depth;
@@ -165,7 +159,7 @@ private:
 
     bool isGroup() const
     {
-        if (m_xml.namespaceUri() != TableNs)
+        if (m_xml.namespaceUri() != OdfNamespace::Table)
             return false;
         const QStringView name = m_xml.name();
         return name == u"table-header-rows" || name == u"table-rows" || name == u"table-row-group";
@@ -174,7 +168,7 @@ private:
     // A repeat count: a whole number from 1; LibreOffice writes up to a million.
     qint64 count(QLatin1StringView name) const
     {
-        const QStringView text = m_xml.attributes().value(TableNs, name);
+        const QStringView text = m_xml.attributes().value(OdfNamespace::Table, name);
         if (text.isEmpty())
             return 1;
         bool ok = false;
@@ -192,8 +186,8 @@ private:
         QList<Run> runs;
         qint64 column = 0;
         while (m_part.nextChild()) {
-            const bool covered = isElement(m_xml, TableNs, u"covered-table-cell");
-            if (!covered && !isElement(m_xml, TableNs, u"table-cell")) {
+            const bool covered = isElement(m_xml, OdfNamespace::Table, u"covered-table-cell");
+            if (!covered && !isElement(m_xml, OdfNamespace::Table, u"table-cell")) {
                 m_xml.skipCurrentElement();
                 continue;
             }
@@ -233,15 +227,20 @@ private:
     WorkbookCell readCell(const CellAddress& address)
     {
         const QXmlStreamAttributes attributes = m_xml.attributes();
-        const QString type = attributes.value(OfficeNs, "value-type"_L1).toString();
-        const bool error = attributes.value(CalcExtNs, "value-type"_L1) == u"error";
-        const QString value = attributes.value(OfficeNs, "value"_L1).toString();
-        const QString dateValue = attributes.value(OfficeNs, "date-value"_L1).toString();
-        const QString timeValue = attributes.value(OfficeNs, "time-value"_L1).toString();
-        const QString booleanValue = attributes.value(OfficeNs, "boolean-value"_L1).toString();
-        const bool hasStringValue = !attributes.value(OfficeNs, "string-value"_L1).isNull();
-        const QString stringValue = attributes.value(OfficeNs, "string-value"_L1).toString();
-        const QString formula = attributes.value(TableNs, "formula"_L1).toString();
+        const QString type = attributes.value(OdfNamespace::Office, "value-type"_L1).toString();
+        const bool error = attributes.value(OdfNamespace::CalcExt, "value-type"_L1) == u"error";
+        const QString value = attributes.value(OdfNamespace::Office, "value"_L1).toString();
+        const QString dateValue
+            = attributes.value(OdfNamespace::Office, "date-value"_L1).toString();
+        const QString timeValue
+            = attributes.value(OdfNamespace::Office, "time-value"_L1).toString();
+        const QString booleanValue
+            = attributes.value(OdfNamespace::Office, "boolean-value"_L1).toString();
+        const bool hasStringValue
+            = !attributes.value(OdfNamespace::Office, "string-value"_L1).isNull();
+        const QString stringValue
+            = attributes.value(OdfNamespace::Office, "string-value"_L1).toString();
+        const QString formula = attributes.value(OdfNamespace::Table, "formula"_L1).toString();
         const QString text = readParagraphs();
 
         WorkbookCell cell;
@@ -280,13 +279,13 @@ private:
         if (type.isEmpty())
             return false;
         if (type == u"float" || type == u"percentage" || type == u"currency")
-            return !attributes.value(OfficeNs, "value"_L1).trimmed().isEmpty();
+            return !attributes.value(OdfNamespace::Office, "value"_L1).trimmed().isEmpty();
         if (type == u"date")
-            return !attributes.value(OfficeNs, "date-value"_L1).trimmed().isEmpty();
+            return !attributes.value(OdfNamespace::Office, "date-value"_L1).trimmed().isEmpty();
         if (type == u"time")
-            return !attributes.value(OfficeNs, "time-value"_L1).trimmed().isEmpty();
+            return !attributes.value(OdfNamespace::Office, "time-value"_L1).trimmed().isEmpty();
         if (type == u"boolean")
-            return !attributes.value(OfficeNs, "boolean-value"_L1).trimmed().isEmpty();
+            return !attributes.value(OdfNamespace::Office, "boolean-value"_L1).trimmed().isEmpty();
         return true; // a string result may be empty
     }
 
@@ -328,7 +327,8 @@ private:
         QString text;
         bool first = true;
         while (m_part.nextChild()) {
-            if (m_xml.namespaceUri() == TextNs && (m_xml.name() == u"p" || m_xml.name() == u"h")) {
+            if (m_xml.namespaceUri() == OdfNamespace::Text
+                && (m_xml.name() == u"p" || m_xml.name() == u"h")) {
                 if (!first)
                     text += u'\n';
                 first = false;
@@ -357,7 +357,7 @@ private:
                     afterBlank = blank;
                 }
             } else if (m_xml.isStartElement()) {
-                if (m_xml.namespaceUri() != TextNs) {
+                if (m_xml.namespaceUri() != OdfNamespace::Text) {
                     m_xml.skipCurrentElement();
                     continue;
                 }
@@ -395,7 +395,7 @@ private:
 
     qsizetype spaces()
     {
-        const QStringView text = m_xml.attributes().value(TextNs, "c"_L1);
+        const QStringView text = m_xml.attributes().value(OdfNamespace::Text, "c"_L1);
         if (text.isEmpty())
             return 1;
         bool ok = false;
@@ -447,8 +447,8 @@ QString OdsReader::activeTableIn(const QByteArray& settingsXml)
     QXmlStreamReader xml(settingsXml);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && isElement(xml, ConfigNs, u"config-item")
-            && xml.attributes().value(ConfigNs, "name"_L1) == u"ActiveTable")
+        if (xml.isStartElement() && isElement(xml, OdfNamespace::Config, u"config-item")
+            && xml.attributes().value(OdfNamespace::Config, "name"_L1) == u"ActiveTable")
             return xml.readElementText();
     }
     return {};

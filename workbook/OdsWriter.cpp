@@ -1,9 +1,12 @@
 #include "OdsWriter.h"
 
 #include "Error.h"
+#include "OdfNamespaces.h"
+#include "OdsCellStyles.h"
 #include "SheetNaming.h"
 #include "WorkbookLimits.h"
 #include "XmlEdit.h"
+#include "XmlText.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
 
@@ -12,12 +15,6 @@
 
 namespace {
 
-const QString OfficeNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString TableNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString TextNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString StyleNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-const QString ManifestNamespace
-    = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
 // Every signature of a signed .ods: of the document, and of its macros.
 const QStringList SignatureParts { QStringLiteral("META-INF/documentsignatures.xml"),
     QStringLiteral("META-INF/macrosignatures.xml") };
@@ -25,11 +22,6 @@ const QStringList SignatureParts { QStringLiteral("META-INF/documentsignatures.x
 [[noreturn]] void notASpreadsheet(const QString& why)
 {
     throw Error(QStringLiteral("nie można dopisać arkusza do skoroszytu .ods: %1").arg(why));
-}
-
-QString escaped(const QString& text)
-{
-    return text.toHtmlEscaped();
 }
 
 // A text as paragraphs of ODF text: a line end starts a paragraph, blanks after the first of a
@@ -48,7 +40,7 @@ QString paragraphs(const QString& value, const QString& text)
                 continue;
             }
             if (line[i] != u' ') {
-                xml += escaped(QString(line[i++]));
+                xml += xmlEscaped(QString(line[i++]));
                 continue;
             }
             qsizetype run = 0;
@@ -71,7 +63,8 @@ QString paragraphs(const QString& value, const QString& text)
 qint64 repeatsOf(const QXmlStreamReader& xml, const QString& attribute, qint64 limit)
 {
     bool number = false;
-    const qint64 repeats = xml.attributes().value(TableNamespace, attribute).toLongLong(&number);
+    const qint64 repeats
+        = xml.attributes().value(OdfNamespace::Table, attribute).toLongLong(&number);
     return number && repeats > 0 ? std::min(repeats, limit) : 1;
 }
 
@@ -122,12 +115,12 @@ bool isValuesOnly(const QXmlStreamReader& xml)
     static const QStringList text { QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("tab"),
         QStringLiteral("line-break"), QStringLiteral("span") };
     const QString name = xml.name().toString();
-    if (xml.namespaceUri() == TableNamespace)
+    if (xml.namespaceUri() == OdfNamespace::Table)
         return table.contains(name)
-            && !xml.attributes().hasAttribute(TableNamespace, QStringLiteral("formula"));
-    if (xml.namespaceUri() == TextNamespace)
+            && !xml.attributes().hasAttribute(OdfNamespace::Table, QStringLiteral("formula"));
+    if (xml.namespaceUri() == OdfNamespace::Text)
         return text.contains(name);
-    return xml.namespaceUri() == OfficeNamespace && name == u"forms";
+    return xml.namespaceUri() == OdfNamespace::Office && name == u"forms";
 }
 
 Spreadsheet spreadsheetIn(const QString& content)
@@ -160,7 +153,7 @@ Spreadsheet spreadsheetIn(const QString& content)
             if (depth == automaticStylesDepth)
                 automaticStylesDepth = -1;
             if (depth == spreadsheetDepth + 1 && xml.name() == u"named-expressions"
-                && xml.namespaceUri() == TableNamespace)
+                && xml.namespaceUri() == OdfNamespace::Table)
                 spreadsheet.namedExpressions.to = tokenEnd;
             if (depth == spreadsheetDepth)
                 spreadsheetDepth = -2; // seen whole
@@ -172,26 +165,26 @@ Spreadsheet spreadsheetIn(const QString& content)
         ++depth;
         const QXmlStreamAttributes attributes = xml.attributes();
         if (depth == 1) {
-            spreadsheet.office = prefixOf(xml.namespaceDeclarations(), OfficeNamespace);
-            spreadsheet.table = prefixOf(xml.namespaceDeclarations(), TableNamespace);
-            spreadsheet.text = prefixOf(xml.namespaceDeclarations(), TextNamespace);
+            spreadsheet.office = prefixOf(xml.namespaceDeclarations(), OdfNamespace::Office);
+            spreadsheet.table = prefixOf(xml.namespaceDeclarations(), OdfNamespace::Table);
+            spreadsheet.text = prefixOf(xml.namespaceDeclarations(), OdfNamespace::Text);
         }
-        if (depth == 2 && xml.namespaceUri() == OfficeNamespace
+        if (depth == 2 && xml.namespaceUri() == OdfNamespace::Office
             && xml.name() == u"automatic-styles")
             automaticStylesDepth = depth;
         else if (automaticStylesDepth > 0 && depth == automaticStylesDepth + 1
-            && xml.namespaceUri() == StyleNamespace && xml.name() == u"style"
-            && attributes.value(StyleNamespace, QStringLiteral("family")) == u"table") {
-            style = attributes.value(StyleNamespace, QStringLiteral("name")).toString();
+            && xml.namespaceUri() == OdfNamespace::Style && xml.name() == u"style"
+            && attributes.value(OdfNamespace::Style, QStringLiteral("family")) == u"table") {
+            style = attributes.value(OdfNamespace::Style, QStringLiteral("name")).toString();
             styleDepth = depth;
-        } else if (styleDepth > 0 && depth == styleDepth + 1 && xml.namespaceUri() == StyleNamespace
-            && xml.name() == u"table-properties"
-            && attributes.value(TableNamespace, QStringLiteral("display")) == u"false")
+        } else if (styleDepth > 0 && depth == styleDepth + 1
+            && xml.namespaceUri() == OdfNamespace::Style && xml.name() == u"table-properties"
+            && attributes.value(OdfNamespace::Table, QStringLiteral("display")) == u"false")
             spreadsheet.hiddenStyles << style;
-        if (xml.namespaceUri() == OfficeNamespace && xml.name() == u"spreadsheet") {
+        if (xml.namespaceUri() == OdfNamespace::Office && xml.name() == u"spreadsheet") {
             spreadsheetDepth = depth;
             spreadsheet.structureProtected
-                = attributes.value(TableNamespace, QStringLiteral("structure-protected"))
+                = attributes.value(OdfNamespace::Table, QStringLiteral("structure-protected"))
                 == u"true";
             continue;
         }
@@ -202,25 +195,26 @@ Spreadsheet spreadsheetIn(const QString& content)
             // An empty list of forms is what a save adds; a form in it is the teacher's.
             if (formsDepth > 0 || !isValuesOnly(xml))
                 sheet.valuesOnly = false;
-            if (xml.namespaceUri() == OfficeNamespace && xml.name() == u"forms")
+            if (xml.namespaceUri() == OdfNamespace::Office && xml.name() == u"forms")
                 formsDepth = depth;
             if (xml.name() == u"table-row")
                 rowRepeats
                     = repeatsOf(xml, QStringLiteral("number-rows-repeated"), WorkbookLimits::Rows);
             else if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell")
-                && attributes.hasAttribute(OfficeNamespace, QStringLiteral("value-type")))
+                && attributes.hasAttribute(OdfNamespace::Office, QStringLiteral("value-type")))
                 sheet.cells += rowRepeats
                     * repeatsOf(
                         xml, QStringLiteral("number-columns-repeated"), WorkbookLimits::Columns);
             continue;
         }
-        if (xml.namespaceUri() != TableNamespace)
+        if (xml.namespaceUri() != OdfNamespace::Table)
             continue;
         if (depth == spreadsheetDepth + 1 && xml.name() == u"table") {
             OdsSheet sheet;
             sheet.from = content.lastIndexOf(u'<', tokenEnd - 1);
-            sheet.name = attributes.value(TableNamespace, QStringLiteral("name")).toString();
-            sheet.style = attributes.value(TableNamespace, QStringLiteral("style-name")).toString();
+            sheet.name = attributes.value(OdfNamespace::Table, QStringLiteral("name")).toString();
+            sheet.style
+                = attributes.value(OdfNamespace::Table, QStringLiteral("style-name")).toString();
             spreadsheet.sheets << sheet;
             sheetDepth = depth;
             rowRepeats = 1;
@@ -230,15 +224,15 @@ Spreadsheet spreadsheetIn(const QString& content)
                 = QStringView(content).left(tokenEnd).endsWith(u"/>");
         } else if (xml.name() == u"named-range" || xml.name() == u"named-expression") {
             const QString name
-                = attributes.value(TableNamespace, QStringLiteral("name")).toString();
+                = attributes.value(OdfNamespace::Table, QStringLiteral("name")).toString();
             spreadsheet.names << name;
             if (isMarkName(name) && xml.name() == u"named-range")
                 spreadsheet.marked << sheetOfOdsReference(
-                    attributes.value(TableNamespace, QStringLiteral("cell-range-address"))
+                    attributes.value(OdfNamespace::Table, QStringLiteral("cell-range-address"))
                         .toString());
         } else if (xml.name() == u"database-range") {
             spreadsheet.databaseSheets << sheetOfOdsReference(
-                attributes.value(TableNamespace, QStringLiteral("target-range-address"))
+                attributes.value(OdfNamespace::Table, QStringLiteral("target-range-address"))
                     .toString());
         }
     }
@@ -274,14 +268,17 @@ SheetPlace placeIn(const Spreadsheet& spreadsheet, const QString& sheetName, int
 // names, which follows its sheets.
 QString markXml(const Spreadsheet& spreadsheet, const QString& sheet)
 {
-    const QString reference = escaped(odsReference(sheet));
+    const QString reference = xmlEscaped(odsReference(sheet));
     return QStringLiteral("<%1named-range %1name=\"%2\" %1base-cell-address=\"%3\" "
                           "%1cell-range-address=\"%3\"/>")
         .arg(spreadsheet.table + u':', freeMarkName(spreadsheet.names), reference);
 }
 
-QString sheetXml(
-    const Spreadsheet& place, const QString& sheetName, const QList<QList<WorkbookCell>>& rows)
+// Formatted as `format` says where the styles are given (else plain): each column of its own
+// style, the header's cells bold, the points columns' cells filled, empty ones too.
+QString sheetXml(const Spreadsheet& place, const QString& sheetName,
+    const QList<QList<WorkbookCell>>& rows, const SheetFormat& format,
+    const std::optional<OdsCellStyles>& styles)
 {
     const QString office = place.office + u':';
     const QString table = place.table + u':';
@@ -289,22 +286,43 @@ QString sheetXml(
     qsizetype columns = 1;
     for (const QList<WorkbookCell>& row : rows)
         columns = std::max(columns, row.size());
-    QString xml = QStringLiteral(
-        "<%1table %1name=\"%2\"><%1table-column %1number-columns-repeated=\"%3\"/>")
-                      .arg(table, escaped(sheetName))
-                      .arg(columns);
-    for (const QList<WorkbookCell>& row : rows) {
+    QString xml = QStringLiteral("<%1table %1name=\"%2\">").arg(table, xmlEscaped(sheetName));
+    if (!styles) {
+        xml += QStringLiteral("<%1table-column %1number-columns-repeated=\"%2\"/>")
+                   .arg(table)
+                   .arg(columns);
+    } else {
+        for (int column = 0; column < styles->columns.size(); ++column)
+            xml += QStringLiteral("<%1table-column %1style-name=\"%2\"%3/>")
+                       .arg(table, styles->columns[column],
+                           format.pointsColumns.contains(column)
+                               ? QStringLiteral(" %1default-cell-style-name=\"%2\"")
+                                     .arg(table, styles->points)
+                               : QString());
+    }
+    const int header = headerRowOf(rows);
+    for (int row = 0; row < rows.size(); ++row) {
         xml += u'<' + table + QStringLiteral("table-row>");
-        for (const WorkbookCell& cell : row) {
+        for (int column = 0; column < rows[row].size(); ++column) {
+            const WorkbookCell& cell = rows[row][column];
+            QString style;
+            if (styles) {
+                const bool points = format.pointsColumns.contains(column);
+                const QString name = row == header
+                    ? (points ? styles->pointsHeader : styles->header)
+                    : (points ? styles->points : QString());
+                if (!name.isEmpty())
+                    style = QStringLiteral(" %1style-name=\"%2\"").arg(table, name);
+            }
             if (cell.kind == WorkbookCell::Kind::Number)
-                xml += QStringLiteral("<%1table-cell %2value-type=\"float\" "
+                xml += QStringLiteral("<%1table-cell%5 %2value-type=\"float\" "
                                       "%2value=\"%3\"><%4p>%3</%4p></%1table-cell>")
-                           .arg(table, office, cell.value, text);
+                           .arg(table, office, cell.value, text, style);
             else if (cell.isEmpty())
-                xml += QStringLiteral("<%1table-cell/>").arg(table);
+                xml += QStringLiteral("<%1table-cell%2/>").arg(table, style);
             else
-                xml += QStringLiteral("<%1table-cell %2value-type=\"string\">%3</%1table-cell>")
-                           .arg(table, office, paragraphs(cell.value, text));
+                xml += QStringLiteral("<%1table-cell%4 %2value-type=\"string\">%3</%1table-cell>")
+                           .arg(table, office, paragraphs(cell.value, text), style);
         }
         xml += QStringLiteral("</%1table-row>").arg(table);
     }
@@ -329,9 +347,11 @@ SheetPlan planOdsSheet(
 }
 
 OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetName, int scoredSheet,
-    const QList<QList<WorkbookCell>>& rows)
+    const QList<QList<WorkbookCell>>& rows, const SheetFormat& format)
 {
-    // Decoded and encoded again, the text outside the new sheet is the same bytes.
+    // Decoded and encoded again, the text outside the new sheet keeps every character; only a
+    // byte-order mark before the XML, which decoding drops, is not written again (XML in UTF-8
+    // needs none).
     const QString text = QString::fromUtf8(content);
     const Spreadsheet spreadsheet = spreadsheetIn(text);
     const SheetPlace place = placeIn(spreadsheet, sheetName, scoredSheet);
@@ -339,41 +359,41 @@ OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetNa
     for (const QList<WorkbookCell>& row : rows)
         written += std::count_if(
             row.begin(), row.end(), [](const WorkbookCell& cell) { return !cell.isEmpty(); });
-    const QString sheet = sheetXml(spreadsheet, place.name, rows);
+    const QList<double> widths = columnWidthsOf(rows);
+    // The styles go before the spreadsheet, so they are added last, when no place found in the
+    // spreadsheet is needed any more.
+    const std::optional<OdsCellStyles> styles = withKitStyles(text, widths);
+    const QString sheet = sheetXml(spreadsheet, place.name, rows, format, styles);
+    const auto styled = [&](const QString& edited) {
+        const std::optional<OdsCellStyles> added = withKitStyles(edited, widths);
+        return (added ? added->content : edited).toUtf8();
+    };
     const int sheetCount = int(spreadsheet.sheets.size());
     if (place.replaced >= 0) {
         const OdsSheet& old = spreadsheet.sheets[place.replaced];
-        return { (text.left(old.from) + sheet + text.mid(old.to)).toUtf8(), sheetCount,
-            written - old.cells };
+        return { styled(text.left(old.from) + sheet + text.mid(old.to)), sheetCount,
+            written - old.cells, place.name };
     }
     // The list of names comes after the sheets: the mark goes in there, or in a list of its own
-    // right after the new sheet.
+    // right after the new sheet. Of two edits, the later in the text is made first, so that
+    // the other's place is still where it was found.
     const QString mark = markXml(spreadsheet, place.name);
-    const QString list = QStringLiteral("<%1named-expressions>%2</%1named-expressions>")
-                             .arg(spreadsheet.table + u':', mark);
     const ElementSpan names = spreadsheet.namedExpressions;
-    // Made from the back, so that each edit's place is still where it was found.
-    struct Edit
-    {
-        qsizetype from, to;
-        QString text;
-    };
-    QList<Edit> edits { { spreadsheet.end, spreadsheet.end, sheet } };
-    if (names.from < 0) {
-        edits.first().text += list;
-    } else if (names.empty) {
-        edits << Edit { names.from, text.indexOf(u'>', names.from) + 1, list };
-    } else {
-        const qsizetype close = text.lastIndexOf(u"</", names.to - 1);
-        edits << Edit { close, close, mark };
-    }
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
-        return a.from > b.from || (a.from == b.from && a.to > b.to);
-    });
+    const qsizetype end = spreadsheet.end;
     QString edited = text;
-    for (const Edit& edit : edits)
-        edited.replace(edit.from, edit.to - edit.from, edit.text);
-    return { edited.toUtf8(), sheetCount + 1, written };
+    if (names.from < 0) {
+        edited.insert(end,
+            sheet
+                + QStringLiteral("<%1named-expressions>%2</%1named-expressions>")
+                      .arg(spreadsheet.table + u':', mark));
+    } else if (names.from >= end) {
+        edited = withContentAppended(edited, names, mark);
+        edited.insert(end, sheet);
+    } else {
+        edited.insert(end, sheet);
+        edited = withContentAppended(edited, names, mark);
+    }
+    return { styled(edited), sheetCount + 1, written, place.name };
 }
 
 void dropOdsSignatures(const ZipArchive& zip, ZipEditor& editor)
@@ -396,7 +416,7 @@ void dropOdsSignatures(const ZipArchive& zip, ZipEditor& editor)
             return xml.name() == u"file-entry"
                 && SignatureParts.contains(
                     xml.attributes()
-                        .value(ManifestNamespace, QStringLiteral("full-path"))
+                        .value(OdfNamespace::Manifest, QStringLiteral("full-path"))
                         .toString(),
                     Qt::CaseInsensitive);
         },

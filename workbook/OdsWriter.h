@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SheetFormat.h"
 #include "WorkbookCell.h"
 #include "WorkbookWriter.h"
 
@@ -15,6 +16,7 @@ struct OdsContent
     QByteArray content;
     int sheetCount = 0; // in its spreadsheet
     qint64 cellsAdded = 0; // that hold something: those written less those of the sheet replaced
+    QString sheetName; // the name the sheet was written under
 };
 
 // What adding the kit's sheet to an .ods will do. Raises Error for a content.xml without a
@@ -26,7 +28,7 @@ SheetPlan planOdsSheet(
 // put in place of the kit's own sheet, as planOdsSheet says. Raises Error for a content.xml
 // without a spreadsheet.
 OdsContent odsContentWithSheet(const QByteArray& content, const QString& sheetName, int scoredSheet,
-    const QList<QList<WorkbookCell>>& rows);
+    const QList<QList<WorkbookCell>>& rows, const SheetFormat& format);
 
 // The signatures of a signed .ods, which no longer hold once it is changed, left out with their
 // entries in the manifest.

@@ -1,7 +1,8 @@
 #include "WorkbookWriter.h"
 
-#include "DocumentProperties.h"
 #include "Error.h"
+#include "OdsMetaProperties.h"
+#include "OdsViewSettings.h"
 #include "OdsWriter.h"
 #include "XlsxWriter.h"
 #include "XmlEdit.h"
@@ -14,6 +15,7 @@ namespace {
 
 const QString OdsContentPart = QStringLiteral("content.xml");
 const QString OdsMeta = QStringLiteral("meta.xml");
+const QString OdsSettings = QStringLiteral("settings.xml");
 
 enum class Format { Ods, Xlsx };
 
@@ -54,13 +56,13 @@ SheetPlan planSheet(const QByteArray& workbook, const QString& sheetName, int sc
 }
 
 QByteArray withSheet(const QByteArray& workbook, const QString& sheetName, int scoredSheet,
-    const QList<QList<WorkbookCell>>& rows)
+    const QList<QList<WorkbookCell>>& rows, const SheetFormat& format)
 {
     const ZipArchive zip(workbook);
     ZipEditor editor(workbook);
     if (formatOf(zip) == Format::Ods) {
         const OdsContent content
-            = odsContentWithSheet(zip.read(OdsContentPart), sheetName, scoredSheet, rows);
+            = odsContentWithSheet(zip.read(OdsContentPart), sheetName, scoredSheet, rows, format);
         editor.put(OdsContentPart, content.content);
         if (zip.contains(OdsMeta)) {
             const QByteArray meta = zip.read(OdsMeta);
@@ -68,9 +70,16 @@ QByteArray withSheet(const QByteArray& workbook, const QString& sheetName, int s
             if (counted != meta)
                 editor.put(OdsMeta, counted);
         }
+        if (const int header = headerRowOf(rows); header >= 0 && zip.contains(OdsSettings)) {
+            const QByteArray settings = zip.read(OdsSettings);
+            const QByteArray frozen
+                = settingsWithFrozenRows(settings, content.sheetName, header + 1);
+            if (frozen != settings)
+                editor.put(OdsSettings, frozen);
+        }
         dropOdsSignatures(zip, editor);
     } else {
-        putXlsxSheet(zip, editor, sheetName, scoredSheet, rows);
+        putXlsxSheet(zip, editor, sheetName, scoredSheet, rows, format);
     }
     checkWritten(zip, editor);
     return editor.write();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SheetFormat.h"
 #include "WorkbookCell.h"
 
 #include <QByteArray>
@@ -33,7 +34,11 @@ struct SheetPlan
 SheetPlan planSheet(const QByteArray& workbook, const QString& sheetName, int scoredSheet);
 
 // Rows of cells; a cell is Text, Number (with a '.' point) or Empty. Does what planSheet says:
-// the signature's parts, which no longer hold, are left out. Raises Error as planSheet does,
-// and for a part it would write that is not namespace-well-formed XML.
+// the signature's parts, which no longer hold, are left out. The sheet is laid out as
+// SheetFormat.h says: its header bold and frozen, its columns wide enough, the points columns
+// filled; .xlsx: its cell formats appended to the workbook's styles part, the frozen rows in the
+// sheet's own view; .ods: automatic styles of content.xml, the frozen rows in settings.xml's
+// view of that sheet. Raises Error as planSheet does, and for a part it would write that is not
+// namespace-well-formed XML.
 QByteArray withSheet(const QByteArray& workbook, const QString& sheetName, int scoredSheet,
-    const QList<QList<WorkbookCell>>& rows);
+    const QList<QList<WorkbookCell>>& rows, const SheetFormat& format = {});

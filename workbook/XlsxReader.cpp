@@ -3,6 +3,7 @@
 #include "CellAddress.h"
 #include "DecimalText.h"
 #include "Error.h"
+#include "PackageRelationships.h"
 #include "SheetBuilder.h"
 #include "WorkbookLimits.h"
 #include "XlsxStyles.h"
@@ -15,63 +16,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The relationships namespaces of the transitional and the strict form.
-const QStringList RelationshipNamespaces {
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
-    QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships"),
-};
-
-QString folderOf(const QString& part)
+// The relationships of a part ("" for the package itself) by id; none when it has no such part.
+// An external target is no part of the package: nothing is read through it.
+QHash<QString, PackageRelationship> relationshipsOf(const ZipArchive& zip, const QString& source)
 {
-    return part.left(part.lastIndexOf(u'/') + 1);
-}
-
-// A relationship's target, relative to the folder of its source or absolute in the package.
-QString resolve(const QString& folder, const QString& target)
-{
-    const QString path = target.startsWith(u'/') ? target : folder + target;
-    QStringList segments;
-    for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (segment == u".")
-            continue;
-        if (segment == u"..") {
-            if (!segments.isEmpty())
-                segments.removeLast();
-            continue;
-        }
-        segments << segment;
-    }
-    return segments.join(u'/');
-}
-
-// The relationships of a part ("" for the package itself); none when it has no such part.
-QHash<QString, XlsxReader::Relationship> relationshipsOf(
-    const ZipArchive& zip, const QString& source)
-{
-    const QString folder = folderOf(source);
-    const QString name
-        = folder + QStringLiteral("_rels/") + source.mid(folder.size()) + QStringLiteral(".rels");
-    QHash<QString, XlsxReader::Relationship> relationships;
+    const QString name = relationshipsPartOf(source);
+    QHash<QString, PackageRelationship> relationships;
     if (!zip.contains(name))
         return relationships;
-    XmlPart part(zip.read(name), name);
-    part.enterRoot(u"Relationships");
-    QXmlStreamReader& xml = part.xml();
-    while (part.nextChild()) {
-        if (xml.name() == u"Relationship"
-            && xml.attributes().value("TargetMode"_L1).compare(u"External", Qt::CaseInsensitive)
-                != 0)
-            relationships.insert(xml.attributes().value("Id"_L1).toString(),
-                { xml.attributes().value("Type"_L1).toString(),
-                    resolve(folder, xml.attributes().value("Target"_L1).toString()) });
-        xml.skipCurrentElement();
+    for (const PackageRelationship& relationship : relationshipsIn(zip.read(name), name)) {
+        if (!relationship.external)
+            relationships.insert(relationship.id, relationship);
     }
     return relationships;
-}
-
-bool isKind(const QString& type, QStringView kind)
-{
-    return type.endsWith(u'/' + kind.toString());
 }
 
 // Text in Office's XML writes a character XML cannot hold (a carriage return, a control) as
@@ -353,8 +310,8 @@ XlsxReader::XlsxReader(const ZipArchive& zip)
     : m_zip(zip)
 {
     m_workbookPart = QStringLiteral("xl/workbook.xml");
-    for (const Relationship& relationship : relationshipsOf(zip, QString())) {
-        if (isKind(relationship.type, u"officeDocument"))
+    for (const PackageRelationship& relationship : relationshipsOf(zip, QString())) {
+        if (relationship.isKind(u"officeDocument"))
             m_workbookPart = relationship.target;
     }
     if (!zip.contains(m_workbookPart))
@@ -393,7 +350,7 @@ XlsxReader::XlsxReader(const ZipArchive& zip)
                         state == u"hidden" || state == u"veryHidden" };
                     for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                         if (attribute.name() == u"id"
-                            && RelationshipNamespaces.contains(attribute.namespaceUri()))
+                            && isRelationshipNamespace(attribute.namespaceUri()))
                             sheet.relationship = attribute.value().toString();
                     }
                     if (sheet.name.isEmpty())
@@ -440,8 +397,8 @@ void XlsxReader::readActiveTab(XmlPart& part)
 
 QString XlsxReader::partOf(QStringView kind) const
 {
-    for (const Relationship& relationship : m_relationships) {
-        if (isKind(relationship.type, kind))
+    for (const PackageRelationship& relationship : m_relationships) {
+        if (relationship.isKind(kind))
             return relationship.target;
     }
     return {};
@@ -461,7 +418,7 @@ SheetTable XlsxReader::sheet(int index) const
         throw Error(QStringLiteral("skoroszyt jest uszkodzony: arkusz „%1” wskazuje powiązanie "
                                    "„%2”, którego w skoroszycie nie ma")
                         .arg(sheet.name, sheet.relationship));
-    if (!isKind(relationship->type, u"worksheet"))
+    if (!relationship->isKind(u"worksheet"))
         throw Error(QStringLiteral("arkusz „%1” nie ma komórek (to wykres lub okno dialogowe)")
                         .arg(sheet.name));
     if (!m_zip.contains(relationship->target))

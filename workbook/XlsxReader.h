@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PackageRelationships.h"
 #include "SheetTable.h"
 
 #include <QHash>
@@ -27,12 +28,6 @@ public:
     // Raises Error also for an index without a sheet.
     SheetTable sheet(int index) const;
 
-    struct Relationship
-    {
-        QString type;
-        QString target; // the part's name in the zip
-    };
-
 private:
     struct Sheet
     {
@@ -48,7 +43,7 @@ private:
     const ZipArchive& m_zip;
     QString m_workbookPart;
     QList<Sheet> m_sheets;
-    QHash<QString, Relationship> m_relationships; // by id
+    QHash<QString, PackageRelationship> m_relationships; // by id
     bool m_date1904 = false;
     int m_activeTab = -1;
 };

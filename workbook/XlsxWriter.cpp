@@ -1,10 +1,14 @@
 #include "XlsxWriter.h"
 
 #include "CellAddress.h"
-#include "DocumentProperties.h"
 #include "Error.h"
+#include "PackageRelationships.h"
+#include "SheetFormat.h"
 #include "SheetNaming.h"
+#include "XlsxAppProperties.h"
+#include "XlsxCellFormats.h"
 #include "XmlEdit.h"
+#include "XmlText.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
 
@@ -21,19 +25,9 @@ const QString WorksheetContentType
     = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
 const QString MainNamespace
     = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-const QStringList RelationshipNamespaces {
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
-    QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships"),
-};
-
 [[noreturn]] void cannotAdd(const QString& why)
 {
     throw Error(QStringLiteral("nie można dopisać arkusza do skoroszytu .xlsx: %1").arg(why));
-}
-
-QString escaped(const QString& text)
-{
-    return text.toHtmlEscaped();
 }
 
 // Office's escape for what XML cannot hold as it is: a carriage return or another control
@@ -51,90 +45,102 @@ QString officeText(const QString& text)
         else
             out += c;
     }
-    return escaped(out);
+    return xmlEscaped(out);
 }
 
-QString folderOf(const QString& part)
+// The relationships of a part, where it has any; a part named in the package's list but
+// missing from the zip has none either.
+QList<PackageRelationship> relationshipsOf(const ZipArchive& zip, const QString& part)
 {
-    return part.left(part.lastIndexOf(u'/') + 1);
+    const QString name = relationshipsPartOf(part);
+    return zip.contains(name) ? relationshipsIn(zip.read(name), name)
+                              : QList<PackageRelationship>();
 }
 
-QString resolve(const QString& folder, const QString& target)
+// The frozen rows down to the header, with the view scrolled to the top.
+QString sheetViewXml(int header)
 {
-    const QString path = target.startsWith(u'/') ? target.mid(1) : folder + target;
-    QStringList segments;
-    for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (segment == u"..") {
-            if (!segments.isEmpty())
-                segments.removeLast();
-        } else if (segment != u".") {
-            segments << segment;
-        }
+    if (header < 0)
+        return QString();
+    const QString below = CellAddress { header + 1, 0 }.name();
+    return QStringLiteral("<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"%1\" "
+                          "topLeftCell=\"%2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+                          "<selection pane=\"bottomLeft\" activeCell=\"%2\" sqref=\"%2\"/>"
+                          "</sheetView></sheetViews>")
+        .arg(header + 1)
+        .arg(below);
+}
+
+// Each column's width, and the points columns' fill for their cells that hold nothing.
+QString columnsXml(const QList<QList<WorkbookCell>>& rows, const SheetFormat& format,
+    const std::optional<XlsxCellFormats>& formats)
+{
+    const QList<double> widths = columnWidthsOf(rows);
+    if (widths.isEmpty())
+        return QString();
+    QString xml = QStringLiteral("<cols>");
+    for (int column = 0; column < widths.size(); ++column) {
+        const bool points = formats && format.pointsColumns.contains(column);
+        xml += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"%3/>")
+                   .arg(column + 1)
+                   .arg(QString::number(widths[column], 'f', 1))
+                   .arg(points ? QStringLiteral(" style=\"%1\"").arg(formats->points) : QString());
     }
-    return segments.join(u'/');
+    return xml + QStringLiteral("</cols>");
 }
 
-QString relationshipsPartOf(const QString& part)
+// The cell format of a cell: the header's bold, the points columns' fill; 0 is the workbook's
+// default.
+int formatOf(int row, int column, int header, const SheetFormat& format,
+    const std::optional<XlsxCellFormats>& formats)
 {
-    const QString folder = folderOf(part);
-    return folder + QStringLiteral("_rels/") + part.mid(folder.size()) + QStringLiteral(".rels");
+    if (!formats)
+        return 0;
+    const bool points = format.pointsColumns.contains(column);
+    if (row == header)
+        return points ? formats->pointsHeader : formats->header;
+    return points ? formats->points : 0;
 }
 
-struct Relationship
+QByteArray worksheetXml(const QList<QList<WorkbookCell>>& rows, const SheetFormat& format,
+    const std::optional<XlsxCellFormats>& formats)
 {
-    QString id;
-    QString type;
-    QString target; // the part's name
-};
-
-QList<Relationship> relationshipsIn(const QString& text, const QString& folder)
-{
-    QList<Relationship> relationships;
-    QXmlStreamReader xml(text);
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"Relationships")
-            continue;
-        if (xml.name() == u"Relationship")
-            relationships << Relationship { xml.attributes().value("Id"_L1).toString(),
-                xml.attributes().value("Type"_L1).toString(),
-                resolve(folder, xml.attributes().value("Target"_L1).toString()) };
-        xml.skipCurrentElement();
-    }
-    if (xml.hasError())
-        cannotAdd(
-            QStringLiteral("część relacji nie jest poprawnym XML (%1)").arg(xml.errorString()));
-    return relationships;
-}
-
-QByteArray worksheetXml(const QList<QList<WorkbookCell>>& rows)
-{
+    const int header = headerRowOf(rows);
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                 "<worksheet xmlns=\"%1\"><sheetData>")
-                      .arg(MainNamespace);
+                                 "<worksheet xmlns=\"%1\">")
+                      .arg(MainNamespace)
+        + sheetViewXml(header) + columnsXml(rows, format, formats) + QStringLiteral("<sheetData>");
     for (int row = 0; row < rows.size(); ++row) {
         xml += QStringLiteral("<row r=\"%1\">").arg(row + 1);
         for (int column = 0; column < rows[row].size(); ++column) {
             const WorkbookCell& cell = rows[row][column];
             const QString place = CellAddress { row, column }.name();
+            const int style = formatOf(row, column, header, format, formats);
+            const QString s = style > 0 ? QStringLiteral(" s=\"%1\"").arg(style) : QString();
             if (cell.kind == WorkbookCell::Kind::Number)
-                xml += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(place, cell.value);
+                xml += QStringLiteral("<c r=\"%1\"%2><v>%3</v></c>").arg(place, s, cell.value);
             else if (!cell.isEmpty())
-                xml += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2"
-                                      "</t></is></c>")
-                           .arg(place, officeText(cell.value));
+                xml += QStringLiteral("<c r=\"%1\"%2 t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                      "%3</t></is></c>")
+                           .arg(place, s, officeText(cell.value));
+            else if (style > 0)
+                xml += QStringLiteral("<c r=\"%1\"%2/>").arg(place, s);
         }
         xml += QStringLiteral("</row>");
     }
     return (xml + QStringLiteral("</sheetData></worksheet>")).toUtf8();
 }
 
+// The text with `what` put last inside the first element of that local name.
 QString insertedAt(
     const QString& text, QStringView element, const QString& what, const QString& part)
 {
-    const qsizetype at = endTagStart(text, element);
-    if (at < 0)
+    bool ok = false;
+    const QList<ElementSpan> spans = elementSpans(
+        text, [&](const QXmlStreamReader& xml) { return xml.name() == element; }, &ok);
+    if (spans.isEmpty())
         cannotAdd(QStringLiteral("w %1 nie ma elementu %2").arg(part, element.toString()));
-    return text.left(at) + what + text.mid(at);
+    return withContentAppended(text, spans.first(), what);
 }
 
 // A name not yet taken: the first of base1, base2, ... that `taken` says is free.
@@ -167,7 +173,7 @@ struct WorkbookSheets
     // Of the relationships namespace where it is in scope at <sheets>, with its colon; empty
     // where <sheets> has none in scope (openpyxl declares it on each <sheet>).
     QString relationshipPrefix;
-    QString relationshipNamespace = RelationshipNamespaces.first();
+    QString relationshipNamespace = relationshipNamespaces().first();
     QList<Sheet> sheets;
     QList<DefinedName> definedNames;
     bool structureProtected = false;
@@ -188,8 +194,7 @@ QString relationshipPrefixIn(const Scope& scope)
             if (bound.contains(prefix))
                 continue;
             bound << prefix;
-            if (!prefix.isEmpty()
-                && RelationshipNamespaces.contains(declaration.namespaceUri().toString()))
+            if (!prefix.isEmpty() && isRelationshipNamespace(declaration.namespaceUri()))
                 return prefix + u':';
         }
     }
@@ -221,11 +226,11 @@ WorkbookSheets sheetsIn(const QString& text)
             continue;
         scope << xml.namespaceDeclarations();
         for (const QXmlStreamNamespaceDeclaration& declaration : xml.namespaceDeclarations()) {
-            if (RelationshipNamespaces.contains(declaration.namespaceUri().toString()))
+            if (isRelationshipNamespace(declaration.namespaceUri()))
                 sheets.relationshipNamespace = declaration.namespaceUri().toString();
         }
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
+            if (isRelationshipNamespace(attribute.namespaceUri()))
                 sheets.referenced << attribute.value().toString();
         }
         const QXmlStreamAttributes attributes = xml.attributes();
@@ -240,8 +245,7 @@ WorkbookSheets sheetsIn(const QString& text)
         } else if (xml.name() == u"sheet" && inSheets && scope.size() == 3) {
             Sheet sheet;
             for (const QXmlStreamAttribute& attribute : attributes) {
-                if (attribute.name() == u"id"
-                    && RelationshipNamespaces.contains(attribute.namespaceUri().toString()))
+                if (attribute.name() == u"id" && isRelationshipNamespace(attribute.namespaceUri()))
                     sheet.relationship = attribute.value().toString();
             }
             sheet.name = attributes.value("name"_L1).toString();
@@ -265,13 +269,14 @@ WorkbookSheets sheetsIn(const QString& text)
 
 // The names of the workbook's worksheets in the order of its tabs: every sheet but those whose
 // relationship says they are of another kind (a chart sheet, a dialog).
-QStringList worksheetNames(const WorkbookSheets& sheets, const QList<Relationship>& relationships)
+QStringList worksheetNames(
+    const WorkbookSheets& sheets, const QList<PackageRelationship>& relationships)
 {
     QStringList names;
     for (const Sheet& sheet : sheets.sheets) {
         const auto relationship = std::find_if(relationships.begin(), relationships.end(),
-            [&](const Relationship& each) { return each.id == sheet.relationship; });
-        if (relationship == relationships.end() || relationship->type.endsWith(u"/worksheet"))
+            [&](const PackageRelationship& each) { return each.id == sheet.relationship; });
+        if (relationship == relationships.end() || relationship->isKind(u"worksheet"))
             names << sheet.name;
     }
     return names;
@@ -301,11 +306,11 @@ struct Package
     QStringList parts; // every part's name
     QString workbookPart, propertiesPart, relationshipsPart;
     QString workbookText, relationshipsText;
-    QList<Relationship> relationships;
+    QList<PackageRelationship> relationships;
     WorkbookSheets sheets;
 
     Package(const ZipArchive& zip, const ZipEditor& editor);
-    const Relationship* relationshipOf(const Sheet& sheet) const;
+    const PackageRelationship* relationshipOf(const Sheet& sheet) const;
     bool contains(const QString& part) const;
     bool isReplaceable(int index, int scoredSheet) const;
     bool holdsOnlyValues(const QString& worksheet) const;
@@ -316,11 +321,12 @@ Package::Package(const ZipArchive& zip, const ZipEditor& editor)
     : zip(zip)
     , parts(editor.names())
 {
-    for (const Relationship& relationship :
-        relationshipsIn(QString::fromUtf8(zip.read(QStringLiteral("_rels/.rels"))), QString())) {
-        if (relationship.type.endsWith(u"/officeDocument"))
+    for (const PackageRelationship& relationship : relationshipsOf(zip, QString())) {
+        if (relationship.external)
+            continue;
+        if (relationship.isKind(u"officeDocument"))
             workbookPart = relationship.target;
-        else if (relationship.type.endsWith(u"/extended-properties"))
+        else if (relationship.isKind(u"extended-properties"))
             propertiesPart = relationship.target;
     }
     if (workbookPart.isEmpty())
@@ -328,14 +334,14 @@ Package::Package(const ZipArchive& zip, const ZipEditor& editor)
     relationshipsPart = relationshipsPartOf(workbookPart);
     workbookText = QString::fromUtf8(zip.read(workbookPart));
     relationshipsText = QString::fromUtf8(zip.read(relationshipsPart));
-    relationships = relationshipsIn(relationshipsText, folderOf(workbookPart));
+    relationships = relationshipsIn(zip.read(relationshipsPart), relationshipsPart);
     sheets = sheetsIn(workbookText);
 }
 
-const Relationship* Package::relationshipOf(const Sheet& sheet) const
+const PackageRelationship* Package::relationshipOf(const Sheet& sheet) const
 {
-    for (const Relationship& relationship : relationships) {
-        if (relationship.id == sheet.relationship)
+    for (const PackageRelationship& relationship : relationships) {
+        if (!relationship.external && relationship.id == sheet.relationship)
             return &relationship;
     }
     return nullptr;
@@ -361,13 +367,9 @@ bool Package::holdsOnlyValues(const QString& worksheet) const
     }
     if (xml.hasError())
         return false;
-    const QString own = relationshipsPartOf(worksheet);
-    if (!contains(own))
-        return true;
-    const QList<Relationship> links
-        = relationshipsIn(QString::fromUtf8(zip.read(own)), folderOf(worksheet));
+    const QList<PackageRelationship> links = relationshipsOf(zip, worksheet);
     return std::all_of(links.begin(), links.end(),
-        [](const Relationship& link) { return link.type.endsWith(u"/printerSettings"); });
+        [](const PackageRelationship& link) { return link.isKind(u"printerSettings"); });
 }
 
 bool Package::isReplaceable(int index, int scoredSheet) const
@@ -381,13 +383,13 @@ bool Package::isReplaceable(int index, int scoredSheet) const
                 && sheetOfXlsxReference(name.reference).compare(sheet.name, Qt::CaseInsensitive)
                 == 0;
         });
-    const Relationship* relationship = relationshipOf(sheet);
-    if (!marked || !relationship || !relationship->type.endsWith(u"/worksheet"))
+    const PackageRelationship* relationship = relationshipOf(sheet);
+    if (!marked || !relationship || !relationship->isKind(u"worksheet"))
         return false;
     // A part that another sheet shows as well is not the kit's alone to replace.
     const bool shared
         = std::any_of(sheets.sheets.begin(), sheets.sheets.end(), [&](const Sheet& other) {
-              const Relationship* its = relationshipOf(other);
+              const PackageRelationship* its = relationshipOf(other);
               return &other != &sheet && its
                   && its->target.compare(relationship->target, Qt::CaseInsensitive) == 0;
           });
@@ -435,10 +437,10 @@ QStringList targetsOutside(const Package& package, const QString& except)
         if (!part.endsWith(QStringLiteral(".rels"), Qt::CaseInsensitive)
             || part.compare(except, Qt::CaseInsensitive) == 0)
             continue;
-        const qsizetype folderEnd = part.lastIndexOf(QStringLiteral("_rels/"));
-        for (const Relationship& link : relationshipsIn(QString::fromUtf8(package.zip.read(part)),
-                 part.left(std::max<qsizetype>(folderEnd, 0))))
-            targets << link.target;
+        for (const PackageRelationship& link : relationshipsIn(package.zip.read(part), part)) {
+            if (!link.external)
+                targets << link.target;
+        }
     }
     return targets;
 }
@@ -471,7 +473,7 @@ QString withMark(const QString& workbook, const WorkbookSheets& sheets, const QS
     const QString p = sheets.prefix;
     const QString name
         = QStringLiteral("<%1definedName name=\"%2\" hidden=\"1\">%3</%1definedName>")
-              .arg(p, freeMarkName(taken), escaped(xlsxReference(sheet)));
+              .arg(p, freeMarkName(taken), xmlEscaped(xlsxReference(sheet)));
     bool ok = false;
     const auto spansOf = [&](std::initializer_list<QStringView> names) {
         return elementSpans(
@@ -482,12 +484,8 @@ QString withMark(const QString& workbook, const WorkbookSheets& sheets, const QS
             &ok);
     };
     const QList<ElementSpan> list = spansOf({ u"definedNames" });
-    if (!list.isEmpty() && list.first().empty)
-        return workbook.left(list.first().from)
-            + QStringLiteral("<%1definedNames>%2</%1definedNames>").arg(p, name)
-            + workbook.mid(list.first().to);
     if (!list.isEmpty())
-        return insertedAt(workbook, u"definedNames", name, QStringLiteral("xl/workbook.xml"));
+        return withContentAppended(workbook, list.first(), name);
     const QList<ElementSpan> before
         = spansOf({ u"sheets", u"functionGroups", u"externalReferences" });
     if (before.isEmpty())
@@ -511,6 +509,9 @@ public:
     void replace(const Sheet& sheet, const QByteArray& worksheet);
     void add(const QString& name, const QByteArray& worksheet);
     void dropSignatures();
+    // The kit's cell formats in the workbook's styles part; nothing where it has no such part
+    // or one they cannot be added to (the sheet is then written with the default format).
+    std::optional<XlsxCellFormats> addFormats();
     void finish();
 
 private:
@@ -540,8 +541,8 @@ void XlsxEdit::removePart(const QString& part)
 
 void XlsxEdit::dropCalcChainOf(int sheetId)
 {
-    for (const Relationship& relationship : m_package.relationships) {
-        if (!relationship.type.endsWith(u"/calcChain") || !m_package.contains(relationship.target))
+    for (const PackageRelationship& relationship : m_package.relationships) {
+        if (!relationship.isKind(u"calcChain") || !m_package.contains(relationship.target))
             continue;
         const QString before = QString::fromUtf8(m_package.zip.read(relationship.target));
         const QString after = calcChainWithout(before, sheetId, relationship.target);
@@ -572,9 +573,8 @@ void XlsxEdit::replace(const Sheet& sheet, const QByteArray& worksheet)
     const QString own = relationshipsPartOf(target);
     if (m_package.contains(own)) {
         const QStringList elsewhere = targetsOutside(m_package, own);
-        for (const Relationship& link :
-            relationshipsIn(QString::fromUtf8(m_package.zip.read(own)), folderOf(target))) {
-            if (m_package.contains(link.target)
+        for (const PackageRelationship& link : relationshipsOf(m_package.zip, target)) {
+            if (!link.external && m_package.contains(link.target)
                 && !elsewhere.contains(link.target, Qt::CaseInsensitive))
                 removePart(link.target);
         }
@@ -595,14 +595,14 @@ void XlsxEdit::add(const QString& name, const QByteArray& worksheet)
         QStringLiteral("worksheets/sheet"), QStringLiteral(".xml"), [&](const QString& each) {
             return package.contains(folder + each)
                 || std::any_of(package.relationships.begin(), package.relationships.end(),
-                    [&](const Relationship& relationship) {
+                    [&](const PackageRelationship& relationship) {
                         return relationship.target.compare(folder + each, Qt::CaseInsensitive) == 0;
                     });
         });
     const QString id = freeName(QStringLiteral("rId"), QString(), [&](const QString& each) {
         return sheets.referenced.contains(each)
             || std::any_of(package.relationships.begin(), package.relationships.end(),
-                [&](const Relationship& relationship) { return relationship.id == each; });
+                [&](const PackageRelationship& relationship) { return relationship.id == each; });
     });
     int sheetId = 1;
     for (const Sheet& sheet : sheets.sheets)
@@ -617,7 +617,7 @@ void XlsxEdit::add(const QString& name, const QByteArray& worksheet)
         : QString();
     QString workbook = insertedAt(package.workbookText, u"sheets",
         QStringLiteral("<%1sheet%2 name=\"%3\" sheetId=\"%4\" %5id=\"%6\"/>")
-            .arg(sheets.prefix, declaration, escaped(name))
+            .arg(sheets.prefix, declaration, xmlEscaped(name))
             .arg(sheetId)
             .arg(relationshipPrefix, id),
         package.workbookPart);
@@ -650,7 +650,7 @@ void XlsxEdit::dropSignatures()
             before, u"Relationship",
             [](const QXmlStreamReader& xml) {
                 return isSignaturePart(
-                    resolve(QString(), xml.attributes().value("Target"_L1).toString()));
+                    resolvePart(QString(), xml.attributes().value("Target"_L1).toString()));
             },
             rootRelationships));
     m_types = withoutElements(
@@ -660,6 +660,21 @@ void XlsxEdit::dropSignatures()
                 == 0;
         },
         TypesPart);
+}
+
+std::optional<XlsxCellFormats> XlsxEdit::addFormats()
+{
+    for (const PackageRelationship& relationship : m_package.relationships) {
+        if (relationship.external || !relationship.isKind(u"styles")
+            || !m_package.contains(relationship.target))
+            continue;
+        const QString before = QString::fromUtf8(m_package.zip.read(relationship.target));
+        const std::optional<XlsxCellFormats> formats = withKitFormats(before);
+        if (formats)
+            putText(m_editor, relationship.target, before, formats->styles);
+        return formats;
+    }
+    return std::nullopt;
 }
 
 void XlsxEdit::finish()
@@ -684,15 +699,17 @@ SheetPlan planXlsxSheet(
 }
 
 void putXlsxSheet(const ZipArchive& zip, ZipEditor& editor, const QString& sheetName,
-    int scoredSheet, const QList<QList<WorkbookCell>>& rows)
+    int scoredSheet, const QList<QList<WorkbookCell>>& rows, const SheetFormat& format)
 {
     const Package package(zip, editor);
     const SheetPlace place = placeIn(package, sheetName, scoredSheet);
     XlsxEdit edit(package, editor);
+    const std::optional<XlsxCellFormats> formats = edit.addFormats();
+    const QByteArray worksheet = worksheetXml(rows, format, formats);
     if (place.replaced >= 0)
-        edit.replace(package.sheets.sheets[place.replaced], worksheetXml(rows));
+        edit.replace(package.sheets.sheets[place.replaced], worksheet);
     else
-        edit.add(place.name, worksheetXml(rows));
+        edit.add(place.name, worksheet);
     if (package.isSigned())
         edit.dropSignatures();
     edit.finish();

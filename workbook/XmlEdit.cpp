@@ -1,5 +1,8 @@
 #include "XmlEdit.h"
 
+#include "XmlText.h"
+
+#include <QRegularExpression>
 #include <algorithm>
 
 QList<ElementSpan> elementSpans(
@@ -40,6 +43,43 @@ QList<ElementSpan> elementSpans(
     return spans;
 }
 
+std::optional<ElementChildren> childrenOf(
+    const QString& text, const std::function<bool(const QXmlStreamReader&)>& wanted)
+{
+    QXmlStreamReader xml(text);
+    std::optional<ElementChildren> found;
+    int depth = 0;
+    int foundDepth = -1;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // The offset is exact at the end of a tag read; no '<' stands inside a tag.
+        const qsizetype end = qsizetype(xml.characterOffset());
+        const qsizetype start = text.lastIndexOf(u'<', end - 1);
+        const bool empty = QStringView(text).left(end).endsWith(u"/>");
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (!found && wanted(xml)) {
+                found = ElementChildren { { start, empty ? end : -1, empty }, {} };
+                foundDepth = depth;
+            } else if (found && depth == foundDepth + 1) {
+                found->children << ElementSpan { start, empty ? end : -1, empty };
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (found && depth == foundDepth + 1 && !found->children.last().empty)
+                found->children.last().to = end;
+            if (found && depth == foundDepth) {
+                if (!found->element.empty)
+                    found->element.to = end;
+                foundDepth = -2; // closed: nothing more is looked at
+            }
+            --depth;
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return found;
+}
+
 QString withoutSpans(QString text, QList<ElementSpan> spans)
 {
     std::sort(spans.begin(), spans.end(),
@@ -49,14 +89,19 @@ QString withoutSpans(QString text, QList<ElementSpan> spans)
     return text;
 }
 
-qsizetype endTagStart(const QString& text, QStringView localName)
+QString withContentAppended(const QString& text, const ElementSpan& span, const QString& content)
 {
-    bool ok = false;
-    const QList<ElementSpan> spans = elementSpans(
-        text, [&](const QXmlStreamReader& xml) { return xml.name() == localName; }, &ok);
-    if (spans.isEmpty() || spans.first().empty)
-        return -1;
-    return text.lastIndexOf(u"</", spans.first().to - 1);
+    if (!span.empty) {
+        const qsizetype endTag = text.lastIndexOf(u"</", span.to - 1);
+        return text.left(endTag) + content + text.mid(endTag);
+    }
+    const QStringView tag = QStringView(text).mid(span.from, span.to - span.from);
+    qsizetype nameEnd = 1;
+    while (nameEnd < tag.size() && !tag[nameEnd].isSpace() && tag[nameEnd] != u'/')
+        ++nameEnd;
+    const QStringView name = tag.mid(1, nameEnd - 1);
+    return text.left(span.from) + tag.chopped(2).toString() + u'>' + content + QStringLiteral("</")
+        + name.toString() + u'>' + text.mid(span.to);
 }
 
 QString prefixOfElement(const QString& text, QStringView localName)
@@ -69,6 +114,27 @@ QString prefixOfElement(const QString& text, QStringView localName)
         return qualified.left(qualified.size() - localName.size()).toString();
     }
     return QString();
+}
+
+std::optional<QString> exactText(const QByteArray& part)
+{
+    QString text = QString::fromUtf8(part);
+    if (text.toUtf8() != part)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> withAttributeValue(
+    const QString& tag, const QString& qualifiedName, const QString& value)
+{
+    const QRegularExpression attribute(QStringLiteral("(\\s%1\\s*=\\s*)(\"[^\"]*\"|'[^']*')")
+                                           .arg(QRegularExpression::escape(qualifiedName)));
+    const QRegularExpressionMatch match = attribute.match(tag);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QChar quote = match.captured(2).front();
+    return QString(tag).replace(match.capturedStart(2), match.capturedLength(2),
+        quote + xmlEscaped(value).replace(u'\'', QStringLiteral("&#39;")) + quote);
 }
 
 bool isNamespaceWellFormed(const QByteArray& bytes, QString* error)

@@ -18,12 +18,13 @@ const QByteArray CompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 {
     if (bytes.isEmpty())
         throw Error(QStringLiteral("plik jest pusty"));
-    if (bytes.startsWith(CompoundFile)) {
+    if (isCompoundFile(bytes)) {
         if (isEncryptedPackage(bytes))
             throw Error(QStringLiteral("skoroszyt jest zaszyfrowany (chroniony hasłem otwarcia); "
                                        "zapisz go bez hasła"));
-        throw Error(QStringLiteral("plik jest w starym formacie Excela (.xls); zapisz go jako "
-                                   ".xlsx lub .ods"));
+        throw Error(QStringLiteral("to skoroszyt starego Excela (.xls), którego ten program nie "
+                                   "czyta; otwórz go w arkuszu kalkulacyjnym i zapisz jako .xlsx, "
+                                   ".ods lub CSV (Zapisz jako), a ten plik podaj tutaj"));
     }
     throw Error(QStringLiteral("plik nie jest skoroszytem .ods ani .xlsx (nie jest archiwum zip)"));
 }
@@ -55,9 +56,14 @@ bool hasEndRecord(const QByteArray& bytes)
 
 } // namespace
 
+bool isCompoundFile(const QByteArray& bytes)
+{
+    return bytes.startsWith(CompoundFile);
+}
+
 bool isEncryptedPackage(const QByteArray& bytes)
 {
-    if (!bytes.startsWith(CompoundFile))
+    if (!isCompoundFile(bytes))
         return false;
     // An encrypted Office package keeps its contents and its keys in streams of these names
     // (UTF-16LE in the compound file's directory).

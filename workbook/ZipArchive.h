@@ -8,6 +8,7 @@ struct zip;
 // A zip archive held in memory, read with libzip. Every failure raises Error with a message
 // for the user: a file that is no zip, a cut or damaged one, an encrypted part, a part larger
 // than WorkbookLimits::PartBytes once unpacked.
+// An old .xls, which is no zip, is refused with the one message the kit has for it.
 class ZipArchive
 {
 public:
@@ -30,6 +31,10 @@ private:
 
 // Whether the bytes begin as a zip archive does (as .ods and .xlsx files do).
 bool isZipArchive(const QByteArray& bytes);
+
+// Whether the bytes begin as a compound file does: the container of an old .xls, and of an
+// Office workbook saved with a password to open it.
+bool isCompoundFile(const QByteArray& bytes);
 
 // Whether the bytes are an Office workbook saved with a password to open it: a compound file
 // (the container of an old .xls too) holding the encrypted package.

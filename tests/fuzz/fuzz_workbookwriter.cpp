@@ -275,7 +275,8 @@ Saving saved(const QByteArray& workbook, const Cells& rows, const char* which)
     Saving saving;
     if (const auto error = errorOf([&] {
             saving.plan = planSheet(workbook, SheetName, 0);
-            saving.bytes = withSheet(workbook, SheetName, 0, rows);
+            // The second column filled: the kit's formats go into every save.
+            saving.bytes = withSheet(workbook, SheetName, 0, rows, SheetFormat { { 1 } });
         })) {
         if (error->isEmpty())
             finding("an error without a message");

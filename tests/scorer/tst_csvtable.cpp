@@ -127,6 +127,26 @@ private slots:
         }
     }
 
+    // A row is blank when nothing is in any of its cells; a blank in quotes is nothing too, a
+    // zero or a dash is something.
+    void tellsBlankRecords_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("an empty line") << "" << true;
+        QTest::newRow("empty cells") << ";;;" << true;
+        QTest::newRow("blanks and a tab") << " ; \t;\" \"" << true;
+        QTest::newRow("a zero") << ";0;" << false;
+        QTest::newRow("a dash") << "-;;" << false;
+    }
+    void tellsBlankRecords()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, blank);
+        const CsvTable table = readCsv(line + QStringLiteral("\r\nx\r\n"), u';');
+        QCOMPARE(isBlankRecord(table.records.first()), blank);
+    }
+
     void writerQuotesWhatNeedsIt_data()
     {
         QTest::addColumn<QString>("field");

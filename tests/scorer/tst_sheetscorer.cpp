@@ -1,6 +1,7 @@
 #include "Error.h"
 #include "NormScorer.h"
 #include "NormTable.h"
+#include "PolishCount.h"
 #include "SheetScorer.h"
 #include "SheetSource.h"
 
@@ -524,6 +525,30 @@ private slots:
 
     // Numbers are read the same way whatever the process locale says; a QCoreApplication sets
     // it from the environment.
+    // The noun of a count in the Polish form for that number, as the row messages say it.
+    void countsInPolish_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << qint64(0) << "0 pól";
+        QTest::newRow("one") << qint64(1) << "1 pole";
+        QTest::newRow("two to four") << qint64(4) << "4 pola";
+        QTest::newRow("five") << qint64(5) << "5 pól";
+        QTest::newRow("eleven to fourteen") << qint64(12) << "12 pól";
+        QTest::newRow("twenty-one") << qint64(21) << "21 pól";
+        QTest::newRow("twenty-two") << qint64(22) << "22 pola";
+        QTest::newRow("a hundred and twelve") << qint64(112) << "112 pól";
+        QTest::newRow("a hundred and two") << qint64(102) << "102 pola";
+    }
+    void countsInPolish()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, text);
+        QCOMPARE(polishCount(
+                     count, QStringLiteral("pole"), QStringLiteral("pola"), QStringLiteral("pól")),
+            text);
+    }
+
     void scoresTheSameUnderAPolishLocale()
     {
         const QByteArray input

@@ -1,7 +1,8 @@
 // Every copy of a fixture the workbook writer saves, opened by LibreOffice Calc (headless) and
 // saved by it as .ods, then read back: each original sheet must read as the original does, cell
-// for cell, and the points sheet as the rows written. soffice exits 0 also when it cannot load
-// a file, so what it wrote is what counts. One soffice run converts every copy.
+// for cell, and the points sheet as the rows written, with its header row bold. soffice
+// exits 0 also when it cannot load a file, so what it wrote is what counts. One soffice run
+// converts every copy.
 #include "Error.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QXmlStreamReader>
 #include <cstdio>
 
 using Cells = QList<QList<WorkbookCell>>;
@@ -39,6 +41,9 @@ const Cells Points {
     { number("4"), text("spóźniona\npowtórzyć"), number("0.336"), text("_x0041_") },
     { number("5"), text("Nowak Anna"), number("6"), {} },
 };
+
+// The points columns of Points.
+const SheetFormat Format { { 2, 3 } };
 
 struct Copy
 {
@@ -142,6 +147,66 @@ QString firstDifference(const Cells& expected, const Cells& actual)
     return QString();
 }
 
+QByteArray partOf(const QByteArray& archive, const QString& name)
+{
+    for (const ZipEntry& entry : unzipEntries(archive)) {
+        if (entry.name == name)
+            return entry.data;
+    }
+    return QByteArray();
+}
+
+const QString StyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString TableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString FoNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString OfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+
+// The cell styles of the first row of that sheet's cells that hold something, and which cell
+// styles of the file are bold, as LibreOffice wrote them in content.xml.
+QString headerNotBold(const QByteArray& content, const QString& sheet)
+{
+    QXmlStreamReader xml(content);
+    QStringList bold, header;
+    QString style;
+    bool inSheet = false, inRow = false, rowSeen = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == u"style")
+                style.clear();
+            if (inRow && xml.name() == u"table-row") {
+                inRow = false;
+                rowSeen = !header.isEmpty();
+            }
+            if (xml.name() == u"table")
+                inSheet = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"style" && attributes.value(StyleNs, "family") == u"table-cell")
+            style = attributes.value(StyleNs, "name").toString();
+        else if (xml.name() == u"text-properties" && !style.isEmpty()
+            && attributes.value(FoNs, "font-weight") == u"bold")
+            bold << style;
+        else if (xml.name() == u"table" && attributes.value(TableNs, "name") == sheet)
+            inSheet = true;
+        else if (inSheet && !rowSeen && xml.name() == u"table-row")
+            inRow = true;
+        else if (inRow && xml.name() == u"table-cell"
+            && attributes.hasAttribute(OfficeNs, "value-type"))
+            header << attributes.value(TableNs, "style-name").toString();
+    }
+    if (header.isEmpty())
+        return "no header row";
+    for (const QString& cell : header) {
+        if (!bold.contains(cell))
+            return "a header cell of style \"" + cell + "\" not bold";
+    }
+    return QString();
+}
+
 QString soffice()
 {
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -178,9 +243,9 @@ private slots:
         for (const auto& [fixture, scored] : Fixtures) {
             const QByteArray original = workbookFixture(fixture);
             const SheetPlan plan = planSheet(original, "Punkty", scored);
-            const QByteArray saved = withSheet(original, "Punkty", scored, Points);
+            const QByteArray saved = withSheet(original, "Punkty", scored, Points, Format);
             // Saved again, the kit's own sheet is replaced.
-            const QByteArray again = withSheet(saved, "Punkty", scored, Points);
+            const QByteArray again = withSheet(saved, "Punkty", scored, Points, Format);
             const QFileInfo info(fixture);
             const QString base = info.completeBaseName() + u'-' + info.suffix();
             copies << Copy { fixture, "saved", base + ".1." + info.suffix(), saved, plan.name,
@@ -292,7 +357,13 @@ private:
             return head + counts + ", same, but the kit's sheet is not found again in "
                 + (markKept(copy, converted) ? "the .xlsx" : "the .ods")
                 + " LibreOffice saved: FAILED";
-        return head + counts + ", the kit's sheet found again in .ods and .xlsx: same";
+        // Headless, LibreOffice keeps no view settings at all (nothing is shown), so the frozen
+        // row is not in what it saves; tst_workbookwriter checks that part of the format.
+        const QString format = headerNotBold(partOf(office, "content.xml"), copy.pointsSheet);
+        if (!format.isEmpty())
+            return head + counts + ", same, but in LibreOffice's .ods " + format + ": FAILED";
+        return head + counts
+            + ", the kit's sheet found again in .ods and .xlsx, its header bold: same";
     }
 };
 

@@ -532,7 +532,9 @@ private slots:
             << "plik nie jest skoroszytem .ods ani .xlsx (nie jest archiwum zip)";
         QTest::newRow("an old .xls")
             << workbookFixture(QStringLiteral("stary.xls")) << 0
-            << "plik jest w starym formacie Excela (.xls); zapisz go jako .xlsx lub .ods";
+            << "to skoroszyt starego Excela (.xls), którego ten program nie czyta; otwórz go w "
+               "arkuszu kalkulacyjnym i zapisz jako .xlsx, .ods lub CSV (Zapisz jako), a ten plik "
+               "podaj tutaj";
         QByteArray encryptedPackage("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
         encryptedPackage += QByteArray(504, '\0');
         const QString stream = QStringLiteral("EncryptedPackage");

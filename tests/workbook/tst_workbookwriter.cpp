@@ -134,6 +134,57 @@ QByteArray signedOds(const QByteArray& ods)
         "manifest:media-type=\"\"/>\n</manifest:manifest>");
 }
 
+// The element children of the first element of that local name, as text.
+QStringList childrenOf(const QByteArray& xml, const QString& list)
+{
+    QXmlStreamReader reader(xml);
+    QStringList children;
+    int depth = 0, listDepth = -1;
+    qsizetype from = -1;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const qsizetype end = qsizetype(reader.characterOffset());
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (listDepth < 0 && reader.name() == list)
+                listDepth = depth;
+            else if (depth == listDepth + 1)
+                from = QString::fromUtf8(xml).lastIndexOf(u'<', end - 1);
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == listDepth + 1)
+                children << QString::fromUtf8(xml).mid(from, end - from);
+            if (depth == listDepth)
+                listDepth = -2;
+            --depth;
+        }
+    }
+    return children;
+}
+
+// The value of an attribute in a tag's text.
+QString attributeIn(const QString& tag, const QString& name)
+{
+    const QRegularExpression value(QStringLiteral("\\b%1=\"([^\"]*)\"").arg(name));
+    return value.match(tag).captured(1);
+}
+
+// What a cell of the kit's .xlsx sheet looks like: whether its font is bold, its fill.
+struct XlsxLook
+{
+    bool bold = false;
+    QString fill;
+};
+
+XlsxLook lookOf(const QByteArray& worksheet, const QByteArray& styles, const QString& cell)
+{
+    const QRegularExpression tag(QStringLiteral("<c r=\"%1\"[^>]*>").arg(cell));
+    const int format = attributeIn(tag.match(QString::fromUtf8(worksheet)).captured(), "s").toInt();
+    const QString xf = childrenOf(styles, "cellXfs").value(format);
+    const QString font = childrenOf(styles, "fonts").value(attributeIn(xf, "fontId").toInt());
+    const QString fill = childrenOf(styles, "fills").value(attributeIn(xf, "fillId").toInt());
+    return { font.contains(QRegularExpression("<(\\w+:)?b/>")), attributeIn(fill, "rgb") };
+}
+
 // The kit's worksheet part in a copy saved from openpyxl.xlsx.
 const QString KitPart = "xl/worksheets/sheet2.xml";
 
@@ -147,10 +198,12 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("changedParts");
+        // The sheet's cell formats go into the styles, its frozen header row into .ods's view
+        // settings.
         const QStringList xlsx { "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
-            "[Content_Types].xml", "xl/worksheets/sheet3.xml" };
+            "[Content_Types].xml", "xl/worksheets/sheet3.xml", "xl/styles.xml" };
         QTest::newRow("LibreOffice .ods")
-            << "libreoffice.ods" << QStringList { "content.xml", "meta.xml" };
+            << "libreoffice.ods" << QStringList { "content.xml", "meta.xml", "settings.xml" };
         // LibreOffice's docProps/app.xml does not list the sheets; Excel's does.
         QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx" << xlsx;
         QTest::newRow("Excel .xlsx") << "excel.xlsx" << xlsx + QStringList { "docProps/app.xml" };
@@ -448,6 +501,15 @@ private slots:
         row("openpyxl: the relationships' prefix declared on each <sheet>",
             workbookFixture("openpyxl.xlsx"), 0, "Punkty", false);
         row("Excel", workbookFixture("excel.xlsx"), 0, "Punkty", false);
+        // A URI outside the package, after the workbook in the package's list, is no part:
+        // the sheet goes into the workbook the reader reads.
+        row(".xlsx: an external target of the workbook's kind",
+            patched(workbookFixture("excel.xlsx"), "_rels/.rels", "</Relationships>",
+                "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                "officeDocument/2006/relationships/officeDocument\" "
+                "Target=\"https://szkola.example/klasa.xlsx\" TargetMode=\"External\"/>"
+                "</Relationships>"),
+            0, "Punkty", false);
         row(".xlsx: the teacher's own \"Punkty\" with a formula, a table, a comment",
             workbookFixture("openpyxl-punkty.xlsx"), 0, "Punkty (2)", false);
         row(".ods: the teacher's own \"Punkty\"", workbookFixture("libreoffice-punkty.ods"), 0,
@@ -692,6 +754,77 @@ private slots:
             after.first().sheetNames, before.first().sheetNames + QStringList { "Punkty (2)" });
         for (int index = 0; index < before.size(); ++index)
             QCOMPARE(after[index].table.rows, before[index].table.rows);
+    }
+
+    // The kit's sheet as a teacher would format it: a bold header, frozen; columns wide enough
+    // for their headers; the points columns filled. The workbook's own styles keep their
+    // numbers, and a second save of the same points changes no byte.
+    void formatsThePointsSheet_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("LibreOffice .ods") << "libreoffice.ods";
+        QTest::newRow("LibreOffice .xlsx") << "libreoffice.xlsx";
+        QTest::newRow("Excel .xlsx") << "excel.xlsx";
+        QTest::newRow("openpyxl .xlsx") << "openpyxl.xlsx";
+    }
+    void formatsThePointsSheet()
+    {
+        QFETCH(QString, file);
+        const QByteArray original = workbookFixture(file);
+        const SheetFormat format { { 3, 4 } };
+        const QByteArray once = withSheet(original, "Punkty", 0, Points, format);
+        const QByteArray twice = withSheet(once, "Punkty", 0, Points, format);
+        QCOMPARE(partsOf(twice), partsOf(once));
+        QCOMPARE(
+            readWorkbook(once, int(readWorkbook(original).sheetNames.size())).table.rows, Points);
+        const QHash<QString, QByteArray> before = partsOf(original), after = partsOf(once);
+
+        if (file.endsWith(".ods")) {
+            const QString content = QString::fromUtf8(after.value("content.xml"));
+            const QString sheet
+                = content.mid(content.indexOf("<table:table table:name=\"Punkty\""));
+            const QString firstRow = sheet.mid(0, sheet.indexOf("</table:table-row>"));
+            QCOMPARE(firstRow.count("table:style-name=\"KamtNaglowek\""), 3);
+            QCOMPARE(firstRow.count("table:style-name=\"KamtNaglowekPunkty\""), 2);
+            QVERIFY(content.contains(QRegularExpression(
+                "style:name=\"KamtNaglowek\" style:family=\"table-cell\"><style:text-properties "
+                "fo:font-weight=\"bold\"")));
+            QVERIFY(
+                content.contains("style:name=\"KamtPunkty\" style:family=\"table-cell\">"
+                                 "<style:table-cell-properties fo:background-color=\"#e2efda\"/>"));
+            const QString settings = QString::fromUtf8(after.value("settings.xml"));
+            const QString entry = settings.mid(
+                settings.indexOf("<config:config-item-map-entry config:name=\"Punkty\">"));
+            QVERIFY(entry.contains("<config:config-item config:name=\"VerticalSplitMode\" "
+                                   "config:type=\"short\">2</config:config-item>"));
+            QVERIFY(entry.contains("<config:config-item config:name=\"VerticalSplitPosition\" "
+                                   "config:type=\"int\">1</config:config-item>"));
+            return;
+        }
+        QString worksheetPart;
+        for (auto part = after.begin(); part != after.end(); ++part) {
+            if (part.key().contains("worksheets/sheet") && !before.contains(part.key()))
+                worksheetPart = part.key();
+        }
+        const QByteArray worksheet = after.value(worksheetPart);
+        QVERIFY(
+            worksheet.contains("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+                               "state=\"frozen\"/>"));
+        const QByteArray styles = after.value("xl/styles.xml");
+        for (const QString list : { "fonts", "fills", "cellXfs" })
+            QCOMPARE(childrenOf(styles, list)
+                         .mid(0, childrenOf(before.value("xl/styles.xml"), list).size()),
+                childrenOf(before.value("xl/styles.xml"), list));
+        QCOMPARE(lookOf(worksheet, styles, "A1").bold, true);
+        QCOMPARE(lookOf(worksheet, styles, "A1").fill, QString());
+        QCOMPARE(lookOf(worksheet, styles, "D1").bold, true);
+        QCOMPARE(lookOf(worksheet, styles, "D1").fill, "FFE2EFDA");
+        QCOMPARE(lookOf(worksheet, styles, "E2").bold, false);
+        QCOMPARE(lookOf(worksheet, styles, "E2").fill, "FFE2EFDA");
+        QCOMPARE(lookOf(worksheet, styles, "B2").fill, QString());
+        // "Reakcja prosta pkt" is 18 characters.
+        const QRegularExpression column("<col min=\"4\" max=\"4\" width=\"([0-9.]+)\"");
+        QVERIFY(column.match(QString::fromUtf8(worksheet)).captured(1).toDouble() >= 18);
     }
 
     void refusesWhatIsNoWorkbook_data()

@@ -1,15 +1,13 @@
-#include "DocumentProperties.h"
+#include "XlsxAppProperties.h"
 
-#include "WorkbookLimits.h"
+#include "XmlEdit.h"
+#include "XmlText.h"
 
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-const QString MetaNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
 
 // [from, to) in the part's text.
 struct Span
@@ -32,36 +30,6 @@ QString edited(QString text, QList<Edit> edits)
     for (const Edit& edit : edits)
         text.replace(edit.span.from, edit.span.to - edit.span.from, edit.text);
     return text;
-}
-
-// The part's text, if decoding and encoding it again gives its very bytes (else nothing of it
-// may be written anew).
-std::optional<QString> textOf(const QByteArray& part)
-{
-    QString text = QString::fromUtf8(part);
-    if (text.toUtf8() != part)
-        return std::nullopt;
-    return text;
-}
-
-QString xmlText(const QString& text)
-{
-    // A carriage return written as it is would be read as a line feed.
-    return text.toHtmlEscaped().replace(u'\r', QStringLiteral("&#13;"));
-}
-
-// The value of an attribute in a start tag's text, by its qualified name, replaced.
-std::optional<QString> withAttribute(
-    const QString& tag, const QString& qualifiedName, const QString& value)
-{
-    const QRegularExpression attribute(QStringLiteral("(\\s%1\\s*=\\s*)(\"[^\"]*\"|'[^']*')")
-                                           .arg(QRegularExpression::escape(qualifiedName)));
-    const QRegularExpressionMatch match = attribute.match(tag);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QChar quote = match.captured(2).front();
-    return QString(tag).replace(match.capturedStart(2), match.capturedLength(2),
-        quote + xmlText(value).replace(u'\'', QStringLiteral("&#39;")) + quote);
 }
 
 bool isText(QStringView kind)
@@ -177,7 +145,7 @@ std::optional<Listing> listingIn(const QString& text)
 QByteArray appPropertiesListing(
     const QByteArray& app, const QStringList& known, const QStringList& worksheets)
 {
-    const std::optional<QString> text = textOf(app);
+    const std::optional<QString> text = exactText(app);
     const std::optional<Listing> listing = text ? listingIn(*text) : std::nullopt;
     if (!listing)
         return app;
@@ -215,54 +183,20 @@ QByteArray appPropertiesListing(
         = listing->titleKind == u"lpwstr" ? QStringLiteral("lpwstr") : QStringLiteral("lpstr");
     QString titles;
     for (const QString& name : worksheets)
-        titles += QStringLiteral("<%1%2>%3</%1%2>").arg(prefix, kind, xmlText(name));
+        titles += QStringLiteral("<%1%2>%3</%1%2>").arg(prefix, kind, xmlEscaped(name));
     const Span titlesSpan = count > 0
         ? Span { listing->titles[first].span.from, listing->titles[first + count - 1].span.to }
         : first > 0
         ? Span { listing->titles[first - 1].span.to, listing->titles[first - 1].span.to }
         : Span { listing->titlesTag.to, listing->titlesTag.to };
     const Span tagSpan = listing->titlesTag;
-    const std::optional<QString> tag
-        = withAttribute(text->mid(tagSpan.from, tagSpan.to - tagSpan.from), QStringLiteral("size"),
-            QString::number(listing->titles.size() - count + worksheets.size()));
+    const std::optional<QString> tag = withAttributeValue(
+        text->mid(tagSpan.from, tagSpan.to - tagSpan.from), QStringLiteral("size"),
+        QString::number(listing->titles.size() - count + worksheets.size()));
     if (!tag)
         return app;
     return edited(*text,
         { { listing->headings[2 * group + 1].span, QString::number(worksheets.size()) },
             { titlesSpan, titles }, { tagSpan, *tag } })
         .toUtf8();
-}
-
-QByteArray metaCounting(const QByteArray& meta, int tables, qint64 cellsAdded)
-{
-    const std::optional<QString> text = textOf(meta);
-    if (!text)
-        return meta;
-    QXmlStreamReader xml(*text);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.namespaceUri() != MetaNamespace
-            || xml.name() != u"document-statistic")
-            continue;
-        const qsizetype end = qsizetype(xml.characterOffset());
-        const qsizetype start = text->lastIndexOf(u'<', end - 1);
-        QString tag = text->mid(start, end - start);
-        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (attribute.namespaceUri() != MetaNamespace)
-                continue;
-            bool number = false;
-            const qint64 count = attribute.value().toLongLong(&number);
-            std::optional<QString> counted;
-            if (attribute.name() == u"table-count")
-                counted = withAttribute(
-                    tag, attribute.qualifiedName().toString(), QString::number(tables));
-            else if (attribute.name() == u"cell-count" && number && count >= 0
-                && count <= WorkbookLimits::Cells * 1024 && count + cellsAdded >= 0)
-                counted = withAttribute(
-                    tag, attribute.qualifiedName().toString(), QString::number(count + cellsAdded));
-            if (counted)
-                tag = *counted;
-        }
-        return (text->left(start) + tag + text->mid(end)).toUtf8();
-    }
-    return meta;
 }
