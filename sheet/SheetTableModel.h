@@ -20,6 +20,7 @@ public:
     explicit SheetTableModel(std::function<QChar()> decimalSeparator, QObject* parent = nullptr);
 
     void setSheet(const ClassSheet* sheet);
+    const ClassSheet* sheet() const { return m_sheet; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

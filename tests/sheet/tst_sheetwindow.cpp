@@ -219,9 +219,9 @@ private slots:
     {
         QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
         const QString divided
-            = QStringLiteral("wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą");
+            = QStringLiteral("wiersz 5, kolumna „Krzyżowy”: „#DIV/0!” nie jest liczbą");
         const QString noAge = QStringLiteral(
-            "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone");
+            "wiersz 7, kolumna „Wiek”: brak wieku; wyniki tego wiersza nie są liczone");
         QCOMPARE(header(*m_window, 8), QStringLiteral("Krzyżowy"));
         QCOMPARE(cell(*m_window, 2, 8, Qt::ToolTipRole), divided);
         QCOMPARE(cell(*m_window, 2, 8, Qt::AccessibleDescriptionRole), divided);
@@ -244,7 +244,7 @@ private slots:
         for (int i = 0; i < m_window->refusalList->count(); ++i)
             listed << m_window->refusalList->item(i)->text();
         QCOMPARE(listed, QStringList({ divided, noAge }));
-        QCOMPARE(m_window->refusalLabel->text(), QStringLiteral("Komórki nieliczone (2)"));
+        QCOMPARE(m_window->refusalLabel->text(), QStringLiteral("Niepoliczone komórki (2)"));
 
         // Chosen in the list (Enter), a refusal's cell is selected in the table; only moving
         // through the list does not move the table.
@@ -271,18 +271,26 @@ private slots:
         QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
         const QTableWidget* summary = m_window->summaryTable;
         QCOMPARE(summary->rowCount(), 5);
-        QCOMPARE(summary->columnCount(), 9);
+        QCOMPARE(summary->columnCount(), 11);
         QCOMPARE(summary->horizontalHeaderItem(1)->text(), QStringLiteral("0 pkt"));
         QCOMPARE(summary->horizontalHeaderItem(7)->text(), QStringLiteral("6 pkt"));
         QCOMPARE(summary->horizontalHeaderItem(8)->text(), QStringLiteral("Średnia"));
+        QCOMPARE(summary->horizontalHeaderItem(9)->text(), QStringLiteral("Bez wyniku"));
+        QCOMPARE(summary->horizontalHeaderItem(10)->text(), QStringLiteral("Niepoliczone"));
         QStringList first;
         for (int column = 0; column < summary->columnCount(); ++column)
             first << summary->item(0, column)->text();
         const QString mean = formatFixed2(4.0 / 3, decimalSeparator());
-        QCOMPARE(first, QStringList({ "Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", mean }));
+        // The fourth pupil's row has no age: its result is there, and not scored.
+        QCOMPARE(first,
+            QStringList({ "Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", mean, "0", "1" }));
         QCOMPARE(summary->item(3, 0)->text(), QStringLiteral("Krzyżowy"));
         QCOMPARE(summary->item(3, 7)->text(), QStringLiteral("2"));
         QCOMPARE(summary->item(3, 8)->text(), formatFixed2(6, decimalSeparator()));
+        // One result refused ("#DIV/0!"), one missing.
+        QCOMPARE(summary->item(4, 0)->text(), QStringLiteral("Podzielność uwagi"));
+        QCOMPARE(summary->item(4, 9)->text(), QStringLiteral("1"));
+        QCOMPARE(summary->item(4, 10)->text(), QStringLiteral("1"));
     }
 
     void meanWithTheSeparatorGiven_data()
@@ -321,7 +329,7 @@ private slots:
         // TEXT: a file of that text, written for the case.
         QTest::newRow("a text that is no results sheet")
             << "TEXT:zakupy;chleb\r\nmleko;2\r\n"
-            << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
+            << "w pierwszym wierszu (nagłówku) nie ma kolumny „Wiek” z wiekiem w latach lub "
                "grupą wiekową.";
         QTest::newRow("a zip of something else")
             << "ZIP"
@@ -789,7 +797,7 @@ private slots:
         QVERIFY(!m_window->noticeLabel->isHidden());
         QCOMPARE(m_window->noticeLabel->text(),
             QStringLiteral("Otwarto arkusz „Klasa 5b”, pierwszy, który można policzyć. Arkusz "
-                           "„Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z "
+                           "„Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny „Wiek” z "
                            "wiekiem w latach lub grupą wiekową. Inny arkusz wybierz z listy "
                            "„Arkusz”."));
         // A file whose first sheet is scored says nothing of the kind.

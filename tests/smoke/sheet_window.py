@@ -26,9 +26,9 @@ POINTS_COLUMNS = {"Reakcja prosta pkt": ["0", "3", "1", ""],
 NOT_SCORED = "niepełna: bez punktów za: "
 TOTALS = ["11",
           "9, " + NOT_SCORED + "Reakcja złożona (brak wyniku)",
-          "7, " + NOT_SCORED + "Krzyżowy (wynik nie policzony), Podzielność uwagi (brak wyniku)",
-          NOT_SCORED + "Reakcja prosta (wynik nie policzony), Reakcja złożona (brak wyniku), "
-          "Piórkowski (wynik nie policzony), Krzyżowy (brak wyniku), Podzielność uwagi (brak "
+          "7, " + NOT_SCORED + "Krzyżowy (wynik niepoliczony), Podzielność uwagi (brak wyniku)",
+          NOT_SCORED + "Reakcja prosta (wynik niepoliczony), Reakcja złożona (brak wyniku), "
+          "Piórkowski (wynik niepoliczony), Krzyżowy (brak wyniku), Podzielność uwagi (brak "
           "wyniku)"]
 NAMES = ["Nowak Anna", "Lis Piotr", "Kowalska Ewa", "Wiśniewski Jan"]
 
