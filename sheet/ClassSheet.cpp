@@ -130,14 +130,6 @@ QString ClassSheet::refusalAt(int row, int column) const
     return QString();
 }
 
-bool ClassSheet::isRefused(int record, int column) const
-{
-    return std::any_of(m_scored.refusals.begin(), m_scored.refusals.end(),
-        [&](const SheetRefusal& refusal) {
-            return refusal.record == record && (refusal.column == column || refusal.column < 0);
-        });
-}
-
 QStringList ClassSheet::refusalMessages() const
 {
     QStringList messages;
@@ -212,10 +204,13 @@ QList<TestSummary> ClassSheet::summary() const
                 ++summary.counts[*points];
                 ++summary.scored;
                 sum += *points;
-            } else if (isRefused(record, m_scored.resultColumns[test])) {
-                ++summary.refused;
-            } else {
+            } else if (m_scored.table.records[record]
+                           .value(m_scored.resultColumns[test])
+                           .text.trimmed()
+                           .isEmpty()) {
                 ++summary.missing;
+            } else {
+                ++summary.refused;
             }
         }
         if (summary.scored > 0)

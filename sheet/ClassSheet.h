@@ -99,8 +99,6 @@ private:
     QList<int> pointsSheetColumns() const;
     QList<WorkbookCell> pointsRow(int row) const;
     int recordOf(int row) const { return m_records[row]; }
-    // Whether the cell, or its whole row, is refused.
-    bool isRefused(int record, int column) const;
     WorkbookCell workbookCell(int record, int column) const;
 
     SheetSource m_source;

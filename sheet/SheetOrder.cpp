@@ -30,8 +30,8 @@ int compareFilled(const QString& leftText, const QString& rightText, const QColl
 
 } // namespace
 
-bool goesBefore(const ClassSheet& sheet, int column, int left, int right,
-    const QCollator& collator, Qt::SortOrder order)
+bool goesBefore(const ClassSheet& sheet, int column, int left, int right, const QCollator& collator,
+    Qt::SortOrder order)
 {
     // The decimal separator does not matter: both texts are read back with the same one.
     const QString leftText = sheet.cellText(left, column, u'.').trimmed();

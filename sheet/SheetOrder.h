@@ -10,8 +10,8 @@
 // before texts, and an empty cell after every filled one in either direction, so that pupils
 // without a result never head the list. Pupils alike keep the sheet's order.
 // Whether the row `left` of the sheet goes before the row `right`.
-bool goesBefore(const ClassSheet& sheet, int column, int left, int right,
-    const QCollator& collator, Qt::SortOrder order);
+bool goesBefore(const ClassSheet& sheet, int column, int left, int right, const QCollator& collator,
+    Qt::SortOrder order);
 
 // The table's rows sorted as above; sorted by no column (-1), in the sheet's order.
 class SheetSortModel : public QSortFilterProxyModel

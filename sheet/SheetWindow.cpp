@@ -102,7 +102,8 @@ void SheetWindow::fitToScreen()
     const QSize frame(16, 48);
     resize(PreferredSize.boundedTo(available.size() - frame));
     move(available.topLeft()
-        + QPoint((available.width() - width()) / 2, (available.height() - height() - frame.height()) / 2));
+        + QPoint((available.width() - width()) / 2,
+            (available.height() - height() - frame.height()) / 2));
 }
 
 SheetWindow::~SheetWindow()
@@ -634,8 +635,8 @@ void SheetWindow::showRefusedCell(QListWidgetItem* item)
 
 void SheetWindow::showError(const QString& message)
 {
-    QMessageBox box(
-        QMessageBox::Critical, Title, errorBoxText(withPolishQuotes(message)), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, Title, errorBoxText(withPolishQuotes(message)),
+        QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -679,25 +680,25 @@ void SheetWindow::copySelection()
 
 ClassPrint SheetWindow::printed() const
 {
-    return ClassPrint { *m_sheet, QDir::toNativeSeparators(m_file->path()),
-        QDate::currentDate(), shownRows(), shownColumns(), m_decimalSeparator() };
+    return ClassPrint { *m_sheet, QDir::toNativeSeparators(m_file->path()), QDate::currentDate(),
+        shownRows(), shownColumns(), m_decimalSeparator() };
 }
 
 QString SheetWindow::suggestedPdfName() const
 {
     const QFileInfo original(filePath());
-    return original.dir().filePath(original.completeBaseName() + SavedSuffix
-        + QStringLiteral(".pdf"));
+    return original.dir().filePath(
+        original.completeBaseName() + SavedSuffix + QStringLiteral(".pdf"));
 }
 
 void SheetWindow::choosePdfFile()
 {
     if (!m_sheet)
         return;
-    const QString path = QFileDialog::getSaveFileName(this,
-        QStringLiteral("Zapisz punkty klasy jako PDF"), suggestedPdfName(),
-        QStringLiteral("Dokument PDF (*.pdf);;Wszystkie pliki (*)"), nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    const QString path
+        = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz punkty klasy jako PDF"),
+            suggestedPdfName(), QStringLiteral("Dokument PDF (*.pdf);;Wszystkie pliki (*)"),
+            nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty() && confirmReplacing(path))
         savePdf(path);
 }

@@ -17,8 +17,8 @@ QString oneLine(QString text)
 
 } // namespace
 
-QList<QStringList> selectedRows(const QAbstractItemModel& model, const QModelIndexList& selected,
-    const QList<int>& columnOrder)
+QList<QStringList> selectedRows(
+    const QAbstractItemModel& model, const QModelIndexList& selected, const QList<int>& columnOrder)
 {
     QSet<int> rowSet;
     QSet<int> columnSet;

@@ -89,9 +89,8 @@ private slots:
         QTest::newRow("a block, columns in the order seen")
             << QList<QPoint> { { 0, 1 }, { 2, 1 }, { 0, 2 }, { 2, 2 } } << QList { 2, 0, 1 }
             << QList<QStringList> { { "02", "01" }, { "22", "21" } };
-        QTest::newRow("a gap in the selection stays an empty cell")
-            << QList<QPoint> { { 0, 0 }, { 2, 1 } } << QList { 0, 1, 2 }
-            << QList<QStringList> { { "00", "" }, { "", "21" } };
+        QTest::newRow("a gap in the selection stays an empty cell") << QList<QPoint> { { 0, 0 },
+            { 2, 1 } } << QList { 0, 1, 2 } << QList<QStringList> { { "00", "" }, { "", "21" } };
         QTest::newRow("every row: the headers first, on one line")
             << QList<QPoint> { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 1, 0 }, { 2, 0 } }
             << QList { 0, 1, 2 }
@@ -106,7 +105,8 @@ private slots:
         QStandardItemModel model(3, 3);
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column)
-                model.setItem(row, column, new QStandardItem(QStringLiteral("%1%2").arg(row).arg(column)));
+                model.setItem(
+                    row, column, new QStandardItem(QStringLiteral("%1%2").arg(row).arg(column)));
         }
         const QStringList headers { "Nazwisko\ni imię", "Wiek", "Razem" };
         for (int column = 0; column < 3; ++column) {
@@ -127,14 +127,13 @@ private slots:
         QTest::newRow("a column and a cell")
             << "wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą"
             << "wiersz 5, kolumna „Krzyżowy”: „#DIV/0!” nie jest liczbą";
-        QTest::newRow("at the start, in brackets")
-            << "\"x\" nie jest wiekiem (\"11\", \"12\")" << "„x” nie jest wiekiem („11”, „12”)";
+        QTest::newRow("at the start, in brackets") << "\"x\" nie jest wiekiem (\"11\", \"12\")"
+                                                   << "„x” nie jest wiekiem („11”, „12”)";
         QTest::newRow("Polish marks kept") << "arkusz „Klasa” i \"Notatki\""
                                            << "arkusz „Klasa” i „Notatki”";
         // A cell holding a quotation mark: no pairs to be sure of.
-        QTest::newRow("odd count left as it is")
-            << "kolumna \"Wiek\": \"12\"\" nie jest liczbą"
-            << "kolumna \"Wiek\": \"12\"\" nie jest liczbą";
+        QTest::newRow("odd count left as it is") << "kolumna \"Wiek\": \"12\"\" nie jest liczbą"
+                                                 << "kolumna \"Wiek\": \"12\"\" nie jest liczbą";
     }
     void polishQuotes()
     {
