@@ -1,6 +1,7 @@
 #include "ClassPrint.h"
 
 #include "NumberFormat.h"
+#include "SheetTableModel.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -21,6 +22,17 @@ QString cell(const QString& tag, const QString& text, bool number)
 
 } // namespace
 
+// A word a line, so that a narrow column breaks its name between words, never inside one; a
+// points column, which follows its result's, is just "pkt": the page holds every test's pair.
+QString ClassPrint::headerHtml(int column) const
+{
+    if (sheet.isPointsColumn(column))
+        return QStringLiteral("pkt");
+    return wrappedHeader(sheet.headerText(column))
+        .toHtmlEscaped()
+        .replace(u'\n', QStringLiteral("<br>"));
+}
+
 QString ClassPrint::title() const
 {
     QString text = QStringLiteral("Punkty klasy: %1").arg(QFileInfo(file).fileName());
@@ -37,7 +49,7 @@ QString ClassPrint::html() const
     // is a single line (no wrapping), so a page breaks only between pupils.
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>");
     for (const int column : columns)
-        html += cell(QStringLiteral("th"), sheet.headerText(column), false);
+        html += QStringLiteral("<th align=\"left\">%1</th>").arg(headerHtml(column));
     html += QStringLiteral("</tr></thead><tbody>");
     for (const int row : rows) {
         html += QStringLiteral("<tr style=\"white-space: nowrap\">");
@@ -82,7 +94,7 @@ void ClassPrint::printOn(QPagedPaintDevice& device) const
 {
     QTextDocument document;
     QFont font = document.defaultFont();
-    font.setPointSizeF(9);
+    font.setPointSizeF(8);
     document.setDefaultFont(font);
     document.setHtml(html());
     document.print(&device);

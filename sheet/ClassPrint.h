@@ -32,4 +32,7 @@ struct ClassPrint
     void printOn(QPagedPaintDevice& device) const;
     // The document as a PDF file's bytes, made without a printer.
     QByteArray pdf() const;
+
+private:
+    QString headerHtml(int column) const;
 };

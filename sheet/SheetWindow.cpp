@@ -30,11 +30,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #if KAMT_PRINTING
 #include <QPrintDialog>
@@ -207,7 +209,7 @@ void SheetWindow::createControls()
 QWidget* SheetWindow::createSummaryPart()
 {
     auto* part = new QWidget(this);
-    summaryLabel = new QLabel(QStringLiteral("&Podsumowanie: ilu uczniów ma daną liczbę punktów, "
+    summaryLabel = new QLabel(QStringLiteral("Pod&sumowanie: ilu uczniów ma daną liczbę punktów, "
                                              "średnia, brakujące i niepoliczone wyniki"),
         part);
     summaryTable = new QTableWidget(part);
@@ -215,6 +217,7 @@ QWidget* SheetWindow::createSummaryPart()
     summaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     summaryTable->setTabKeyNavigation(false);
     summaryTable->verticalHeader()->hide();
+    summaryTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     summaryLabel->setBuddy(summaryTable);
     totalsLabel = new QLabel(part);
     totalsLabel->setWordWrap(true);
@@ -222,6 +225,9 @@ QWidget* SheetWindow::createSummaryPart()
     refusalLabel = new QLabel(QStringLiteral("Niepoliczone komórki"), part);
     refusalList = new QListWidget(part);
     refusalList->setAccessibleName(QStringLiteral("Niepoliczone komórki"));
+    // A long message wraps rather than hiding its end behind a scroll bar.
+    refusalList->setWordWrap(true);
+    refusalList->setMinimumHeight(refusalList->fontMetrics().height() * 3);
     refusalLabel->setBuddy(refusalList);
     for (QWidget* widget :
         QList<QWidget*> { summaryLabel, summaryTable, totalsLabel, refusalLabel, refusalList })
@@ -237,8 +243,8 @@ QWidget* SheetWindow::createSummaryPart()
     refusals->addWidget(refusalList, 1);
     auto* layout = new QHBoxLayout(part);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(summary, 3);
-    layout->addLayout(refusals, 2);
+    layout->addLayout(summary);
+    layout->addLayout(refusals, 1);
     return part;
 }
 
@@ -552,6 +558,9 @@ void SheetWindow::showSheet()
     showSummary();
     showTotals();
     showRefusals();
+    // The pupils get all the room the summary does not need; the teacher may move the line.
+    const int below = splitter->widget(1)->minimumSizeHint().height();
+    splitter->setSizes({ std::max(splitter->height() - below, below), below });
 }
 
 void SheetWindow::showSummary()
@@ -586,6 +595,18 @@ void SheetWindow::showSummary()
         }
     }
     summaryTable->resizeColumnsToContents();
+    summaryTable->resizeRowsToContents();
+    // Every column in view beside the refusals: the summary is short, and read whole.
+    int width = 2 * summaryTable->frameWidth();
+    for (int column = 0; column < summaryTable->columnCount(); ++column)
+        width += summaryTable->columnWidth(column);
+    summaryTable->setMinimumWidth(width);
+    // Every test's row in view (six at most) with no scroll bar; the splitter keeps that room.
+    int height = summaryTable->horizontalHeader()->sizeHint().height()
+        + summaryTable->horizontalScrollBar()->sizeHint().height() + 2 * summaryTable->frameWidth();
+    for (int row = 0; row < summaryTable->rowCount(); ++row)
+        height += summaryTable->rowHeight(row);
+    summaryTable->setMinimumHeight(height);
     summaryLabel->show();
     summaryTable->show();
 }
@@ -731,7 +752,8 @@ void SheetWindow::print()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(printed().title());
+    // The name a print to a file starts from: no colon, which no file name on Windows holds.
+    printer.setDocName(QFileInfo(suggestedPdfName()).completeBaseName());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Drukuj punkty klasy"));
     if (dialog.exec() == QDialog::Accepted)

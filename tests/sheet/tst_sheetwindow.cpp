@@ -1037,8 +1037,9 @@ private:
         QVERIFY(pages.last().contains(QStringLiteral("Podsumowanie")));
         QVERIFY(pages.last().contains(QStringLiteral("Bez wyniku")));
         for (const QString& page : pages)
-            QVERIFY(page.contains(QStringLiteral("Nazwisko i imię"))
-                && page.contains(QStringLiteral("Razem")));
+            QVERIFY(page.contains(QStringLiteral("Nazwisko"))
+                && page.contains(QStringLiteral("Razem"))
+                && page.contains(QStringLiteral("Krzyżowy")));
         const QString all = pages.join(QString());
         for (const QString& name : names) {
             QCOMPARE(all.count(name), 1);
