@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QStringList>
 #include <QTranslator>
 
@@ -19,8 +20,9 @@ QStringList translationFolders()
 bool installQtTranslations(const QLocale& locale)
 {
     // One translator for the whole run, owned by the application: a later call replaces what
-    // it holds instead of stacking a second language over the first.
-    static QTranslator* translator = nullptr;
+    // it holds instead of stacking a second language over the first. Gone with its application,
+    // it is made anew for the next one.
+    static QPointer<QTranslator> translator;
     if (!translator)
         translator = new QTranslator(QCoreApplication::instance());
     QCoreApplication::removeTranslator(translator);
