@@ -1,3 +1,4 @@
+#include "QtTranslations.h"
 #include "StartFRM.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    installQtTranslations();
     TForm1 Form1;
     Form1.show();
     return app.exec();

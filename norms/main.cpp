@@ -1,11 +1,13 @@
 #include "Kalk.h"
 #include "NumberFormat.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    installQtTranslations();
     TForm1 Form1(decimalSeparator);
     Form1.show();
     return app.exec();

@@ -1,4 +1,5 @@
 #include "KamtFRM.h"
+#include "QtTranslations.h"
 #include "SystemClock.h"
 #include "TestFRM.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    installQtTranslations();
     SystemClock clock;
     TfrmTest frmTest(clock);
     // The calibration console is created second and stays hidden.

@@ -19,6 +19,8 @@ run=(
     qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
     libzip-dev
     fonts-dejavu-core fonts-liberation
+    # Qt's own texts (file dialog, print dialog) in the user's language
+    qt6-translations-l10n
 )
 package=(
     dpkg-dev file
@@ -34,6 +36,8 @@ test=(
     debootstrap
     # a real spreadsheet program opens every copy the workbook writer's tests save
     libreoffice-calc-nogui
+    # the text of the PDF ArkuszKAMT prints, and its first page as an image
+    poppler-utils
 )
 fuzz=(
     clang libclang-rt-dev

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "NormTable.h"
+#include "PolishQuotes.h"
 #include "WorkbookReader.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::optional<Workbook> sheetsOf(const QByteArray& bytes)
 
 QString passedOverText(const QString& sheetName, const Error& error)
 {
-    QString reason = error.message();
+    QString reason = withPolishQuotes(error.message());
     if (!reason.endsWith(u'.'))
         reason += u'.';
     return QStringLiteral("Arkusz „%1”: %2").arg(sheetName, reason);
@@ -124,9 +125,25 @@ QString ClassSheet::refusalAt(int row, int column) const
     const int record = recordOf(row);
     for (const SheetRefusal& refusal : m_scored.refusals) {
         if (refusal.record == record && (refusal.column == column || refusal.column < 0))
-            return refusal.message;
+            return withPolishQuotes(refusal.message);
     }
     return QString();
+}
+
+QStringList ClassSheet::refusalMessages() const
+{
+    QStringList messages;
+    for (const QString& message : m_scored.refusalMessages())
+        messages << withPolishQuotes(message);
+    return messages;
+}
+
+QStringList ClassSheet::warnings() const
+{
+    QStringList messages;
+    for (const QString& message : m_scored.warnings)
+        messages << withPolishQuotes(message);
+    return messages;
 }
 
 QList<std::pair<int, int>> ClassSheet::refusalPlaces() const
@@ -159,7 +176,7 @@ QString ClassSheet::incompleteNote(int row) const
         const bool empty
             = m_scored.table.records[recordOf(row)].value(column).text.trimmed().isEmpty();
         missing << QStringLiteral("%1 (%2)").arg(testNames()[test],
-            empty ? QStringLiteral("brak wyniku") : QStringLiteral("wynik nie policzony"));
+            empty ? QStringLiteral("brak wyniku") : QStringLiteral("wynik niepoliczony"));
     }
     return missing.isEmpty()
         ? QString()
@@ -180,13 +197,20 @@ QList<TestSummary> ClassSheet::summary() const
     for (int test = 0; test < TestCount; ++test) {
         if (m_scored.resultColumns[test] < 0)
             continue;
-        TestSummary summary { test, testNames()[test], {}, 0, std::nullopt };
+        TestSummary summary { test, testNames()[test], {}, 0, 0, 0, std::nullopt };
         int sum = 0;
         for (const int record : m_records) {
             if (const std::optional<int> points = m_scored.points[record][test]) {
                 ++summary.counts[*points];
                 ++summary.scored;
                 sum += *points;
+            } else if (m_scored.table.records[record]
+                           .value(m_scored.resultColumns[test])
+                           .text.trimmed()
+                           .isEmpty()) {
+                ++summary.missing;
+            } else {
+                ++summary.refused;
             }
         }
         if (summary.scored > 0)
@@ -196,15 +220,21 @@ QList<TestSummary> ClassSheet::summary() const
     return summaries;
 }
 
+int ClassSheet::firstResultColumn() const
+{
+    int first = totalColumn();
+    for (const int column : m_scored.resultColumns) {
+        if (column >= 0)
+            first = std::min(first, column);
+    }
+    return first;
+}
+
 QList<int> ClassSheet::pointsSheetColumns() const
 {
     // The columns before the first result name the pupil (name, surname, class, a number);
     // all of them are kept, so that two pupils of one name stay apart.
-    int firstResult = columnCount();
-    for (const int column : m_scored.resultColumns) {
-        if (column >= 0)
-            firstResult = std::min(firstResult, column);
-    }
+    const int firstResult = firstResultColumn();
     QList<int> columns;
     for (int column = 0; column < firstResult; ++column) {
         const bool any = std::any_of(m_records.begin(), m_records.end(), [&](int record) {

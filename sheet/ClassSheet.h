@@ -23,6 +23,10 @@ struct TestSummary
     // How many pupils got 0, 1, ... 6 points.
     std::array<int, 7> counts {};
     int scored = 0;
+    // Pupils without a result of the test, and those whose result is not scored (the cell, or
+    // the row without an age, refused).
+    int missing = 0;
+    int refused = 0;
     std::optional<double> mean;
 };
 
@@ -49,6 +53,8 @@ public:
     // The scored table's columns, then the total.
     int columnCount() const { return int(m_scored.sourceColumns.size()) + 1; }
     int totalColumn() const { return columnCount() - 1; }
+    // The first result's column: those before it name the pupil.
+    int firstResultColumn() const;
     bool isPointsColumn(int column) const;
 
     QString headerText(int column) const;
@@ -58,18 +64,19 @@ public:
     QString cellText(int row, int column, QChar decimal) const;
     bool isNumberCell(int row, int column) const;
     // The message of a refused cell, or of its refused row; empty for a cell not refused.
+    // Messages are given with Polish quotation marks, as the window shows them.
     QString refusalAt(int row, int column) const;
     // Every refusal, in the order of the rows.
-    QStringList refusalMessages() const { return m_scored.refusalMessages(); }
+    QStringList refusalMessages() const;
     // Where each refusal is shown: its row, and its column (0 for a whole row); -1 for a
     // refusal in a row that is not shown.
     QList<std::pair<int, int>> refusalPlaces() const;
-    const QStringList& warnings() const { return m_scored.warnings; }
+    QStringList warnings() const;
 
     // The sum of a pupil's points; nothing for a pupil without any.
     std::optional<int> total(int row) const;
     // Why a pupil's total leaves tests of the sheet out: "niepełna: bez punktów za: Krzyżowy
-    // (wynik nie policzony), Piórkowski (brak wyniku)"; empty for a total of every test the sheet
+    // (wynik niepoliczony), Piórkowski (brak wyniku)"; empty for a total of every test the sheet
     // has. A result is not scored when it is refused, or its row is (no age).
     QString incompleteNote(int row) const;
     bool isTotalIncomplete(int row) const { return !incompleteNote(row).isEmpty(); }

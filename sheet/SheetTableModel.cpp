@@ -12,8 +12,10 @@ const QColor RefusedBackground(255, 205, 205);
 const QColor PointsBackground(226, 238, 255);
 const QColor RefusedText(0, 0, 0);
 
+} // namespace
+
 // A word a line; a word of one or two letters ("i", "z") stays with the word after it.
-QString wrapped(const QString& name)
+QString wrappedHeader(const QString& name)
 {
     QStringList lines;
     QString pending;
@@ -28,8 +30,6 @@ QString wrapped(const QString& name)
         lines << pending;
     return lines.join(u'\n');
 }
-
-} // namespace
 
 SheetTableModel::SheetTableModel(std::function<QChar()> decimalSeparator, QObject* parent)
     : QAbstractTableModel(parent)
@@ -133,7 +133,7 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
         // A word a line: the many columns of a class's sheet fit the window better, and the
         // points column is no wider than its result's. Read aloud, the name is one line.
         const QString name = m_sheet->headerText(section);
-        return role == Qt::DisplayRole ? wrapped(name) : name;
+        return role == Qt::DisplayRole ? wrappedHeader(name) : name;
     }
     return QString::number(m_sheet->rowNumber(section));
 }

@@ -6,6 +6,10 @@
 #include <QIcon>
 #include <functional>
 
+// A column's name a word a line, as the table's header and the printed one show it; a word of
+// one or two letters ("i", "z", "-") stays with the word after it.
+QString wrappedHeader(const QString& name);
+
 // The scored sheet for a table view: the pupils' rows numbered as the spreadsheet numbers them,
 // the points after each result and a total. A refused cell is marked three ways, so that no one
 // depends on colour alone: a red background, a warning icon, and "odrzucona" in its accessible
@@ -20,6 +24,7 @@ public:
     explicit SheetTableModel(std::function<QChar()> decimalSeparator, QObject* parent = nullptr);
 
     void setSheet(const ClassSheet* sheet);
+    const ClassSheet* sheet() const { return m_sheet; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -3,16 +3,25 @@
 #include "Error.h"
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
+#include "PolishQuotes.h"
+#include "SaveFile.h"
+#include "SheetOrder.h"
 #include "SheetTableModel.h"
+#include "TableCopy.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QCollator>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,10 +29,19 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#if KAMT_PRINTING
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 
 namespace {
 
@@ -33,6 +51,8 @@ const QString FileFilter
 const QString PointsSheetName = QStringLiteral("Punkty");
 const QString SavedSuffix = QStringLiteral("-punkty");
 constexpr int HighestPoints = 6;
+// The size the window asks for; a smaller screen gets its whole available area.
+constexpr QSize PreferredSize(1280, 860);
 
 // The local file of a drop, if it brings one.
 QString droppedFile(const QMimeData* data)
@@ -59,11 +79,33 @@ SheetWindow::SheetWindow(std::function<QChar()> decimalSeparator, QWidget* paren
     : QWidget(parent)
     , m_decimalSeparator(std::move(decimalSeparator))
     , m_model(new SheetTableModel(m_decimalSeparator, this))
+    , m_sorted(new SheetSortModel(this))
 {
+    m_sorted->setSourceModel(m_model);
+    QCollator collator;
+    collator.setNumericMode(true);
+    m_sorted->setCollator(collator);
     createControls();
+    createActions();
     setWindowTitle(Title);
     setAcceptDrops(true);
-    resize(960, 640);
+    fitToScreen();
+}
+
+// Never beyond the screen's available area (the panel excluded), at any scale: a window taller
+// than the screen hides its last lines, the line saying what was saved among them.
+void SheetWindow::fitToScreen()
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect available = shown->availableGeometry();
+    // The frame the window manager adds is not known before the window is shown: leave room.
+    const QSize frame(16, 48);
+    resize(PreferredSize.boundedTo(available.size() - frame));
+    move(available.topLeft()
+        + QPoint((available.width() - width()) / 2,
+            (available.height() - height() - frame.height()) / 2));
 }
 
 SheetWindow::~SheetWindow()
@@ -77,6 +119,18 @@ void SheetWindow::createControls()
     openButton = new QPushButton(QStringLiteral("&Otwórz…"), this);
     saveButton = new QPushButton(QStringLiteral("&Zapisz…"), this);
     saveButton->setEnabled(false);
+    pdfButton = new QPushButton(QStringLiteral("Zapisz jako &PDF…"), this);
+    pdfButton->setEnabled(false);
+#if KAMT_PRINTING
+    printButton = new QPushButton(QStringLiteral("&Drukuj…"), this);
+    printButton->setEnabled(false);
+#else
+    printButton = nullptr;
+#endif
+    sheetOrderButton = new QPushButton(QStringLiteral("&Kolejność arkusza"), this);
+    sheetOrderButton->setToolTip(QStringLiteral("Uczniowie w kolejności wierszy arkusza; "
+                                                "kliknięcie nagłówka kolumny sortuje według niej"));
+    sheetOrderButton->setEnabled(false);
     savedLabel = new QLabel(this);
     savedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fileLabel = new QLabel(this);
@@ -99,37 +153,36 @@ void SheetWindow::createControls()
     hintLabel->setWordWrap(true);
 
     table = new QTableView(this);
-    table->setModel(m_model);
+    table->setModel(m_sorted);
     table->setAccessibleName(QStringLiteral("Wyniki i punkty"));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setAlternatingRowColors(false);
+    // Tab moves on to the next control, as everywhere else; the arrows move between cells.
+    table->setTabKeyNavigation(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // No column sorted at first: the sheet's order. A third click on a header gives it back too.
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table->horizontalHeader()->setSortIndicatorClearable(true);
+    table->setSortingEnabled(true);
     table->hide();
 
-    summaryLabel = new QLabel(QStringLiteral("Podsumowanie: liczba uczniów z danym wynikiem "
-                                             "punktowym i średnia"),
-        this);
-    summaryTable = new QTableWidget(this);
-    summaryTable->setAccessibleName(QStringLiteral("Podsumowanie"));
-    summaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    summaryTable->verticalHeader()->hide();
-    summaryLabel->setBuddy(summaryTable);
-    totalsLabel = new QLabel(this);
-    totalsLabel->setWordWrap(true);
-
-    refusalLabel = new QLabel(QStringLiteral("Komórki nieliczone"), this);
-    refusalList = new QListWidget(this);
-    refusalList->setAccessibleName(QStringLiteral("Komórki nieliczone"));
-    refusalLabel->setBuddy(refusalList);
-    // A few lines: the sheet keeps the room; a longer list scrolls.
-    refusalList->setMaximumHeight(refusalList->fontMetrics().height() * 8);
-    for (QWidget* widget :
-        QList<QWidget*> { summaryLabel, summaryTable, totalsLabel, refusalLabel, refusalList })
-        widget->hide();
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(table);
+    splitter->addWidget(createSummaryPart());
+    splitter->setChildrenCollapsible(false);
+    // The pupils take the room; the summary gets what is left, and the teacher moves the line.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(openButton);
     top->addWidget(saveButton);
+    top->addWidget(pdfButton);
+    if (printButton)
+        top->addWidget(printButton);
+    top->addWidget(sheetOrderButton);
     top->addWidget(fileLabel, 1);
     top->addWidget(sheetLabel);
     top->addWidget(sheetChoice);
@@ -138,20 +191,85 @@ void SheetWindow::createControls()
     layout->addLayout(top);
     layout->addWidget(noticeLabel);
     layout->addWidget(hintLabel, 1);
-    layout->addWidget(table, 1);
-    layout->addWidget(summaryLabel);
-    layout->addWidget(summaryTable);
-    layout->addWidget(totalsLabel);
-    layout->addWidget(refusalLabel);
-    layout->addWidget(refusalList);
+    layout->addWidget(splitter, 1);
     layout->addWidget(savedLabel);
 
     connect(openButton, &QPushButton::clicked, this, &SheetWindow::chooseFile);
     connect(saveButton, &QPushButton::clicked, this, &SheetWindow::chooseSaveFile);
+    connect(pdfButton, &QPushButton::clicked, this, &SheetWindow::choosePdfFile);
+    if (printButton)
+        connect(printButton, &QPushButton::clicked, this, &SheetWindow::print);
+    connect(sheetOrderButton, &QPushButton::clicked, this, &SheetWindow::restoreSheetOrder);
     connect(sheetChoice, &QComboBox::activated, this, &SheetWindow::chooseSheet);
     // Chosen by the user (a click, Enter), not when the list merely takes the focus.
     connect(refusalList, &QListWidget::itemClicked, this, &SheetWindow::showRefusedCell);
     connect(refusalList, &QListWidget::itemActivated, this, &SheetWindow::showRefusedCell);
+}
+
+QWidget* SheetWindow::createSummaryPart()
+{
+    auto* part = new QWidget(this);
+    summaryLabel = new QLabel(QStringLiteral("Pod&sumowanie: ilu uczniów ma daną liczbę punktów, "
+                                             "średnia, brakujące i niepoliczone wyniki"),
+        part);
+    summaryTable = new QTableWidget(part);
+    summaryTable->setAccessibleName(QStringLiteral("Podsumowanie"));
+    summaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    summaryTable->setTabKeyNavigation(false);
+    summaryTable->verticalHeader()->hide();
+    summaryTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    summaryLabel->setBuddy(summaryTable);
+    totalsLabel = new QLabel(part);
+    totalsLabel->setWordWrap(true);
+
+    refusalLabel = new QLabel(QStringLiteral("Niepoliczone komórki"), part);
+    refusalList = new QListWidget(part);
+    refusalList->setAccessibleName(QStringLiteral("Niepoliczone komórki"));
+    // A long message wraps rather than hiding its end behind a scroll bar.
+    refusalList->setWordWrap(true);
+    refusalList->setMinimumHeight(refusalList->fontMetrics().height() * 3);
+    refusalLabel->setBuddy(refusalList);
+    for (QWidget* widget :
+        QList<QWidget*> { summaryLabel, summaryTable, totalsLabel, refusalLabel, refusalList })
+        widget->hide();
+
+    // The summary on the left, the refusals beside it: both stay in view below the pupils.
+    auto* summary = new QVBoxLayout;
+    summary->addWidget(summaryLabel);
+    summary->addWidget(summaryTable, 1);
+    summary->addWidget(totalsLabel);
+    auto* refusals = new QVBoxLayout;
+    refusals->addWidget(refusalLabel);
+    refusals->addWidget(refusalList, 1);
+    auto* layout = new QHBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(summary);
+    layout->addLayout(refusals, 1);
+    return part;
+}
+
+void SheetWindow::createActions()
+{
+    // The desktop's own keys (Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+C, Ctrl+Q) beside the buttons' Alt keys.
+    auto add = [this](QKeySequence::StandardKey key, auto slot) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    add(QKeySequence::Open, &SheetWindow::chooseFile);
+    add(QKeySequence::Save, &SheetWindow::chooseSaveFile);
+    add(QKeySequence::Quit, &SheetWindow::close);
+#if KAMT_PRINTING
+    add(QKeySequence::Print, &SheetWindow::print);
+#endif
+    // On the table only: elsewhere Ctrl+C copies what that control holds (a message, a label).
+    auto* copy = new QAction(table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &SheetWindow::copySelection);
+    table->addAction(copy);
 }
 
 bool SheetWindow::openFile(const QString& path)
@@ -424,12 +542,25 @@ void SheetWindow::showSheet()
     sheetChoice->setVisible(severalSheets);
     hintLabel->hide();
     saveButton->setEnabled(true);
+    pdfButton->setEnabled(true);
+    if (printButton)
+        printButton->setEnabled(true);
+    sheetOrderButton->setEnabled(true);
     savedLabel->clear();
+    restoreSheetOrder();
+    // "Razem" right after the columns naming the pupil: every total is seen beside its name
+    // without scrolling sideways. Only the view's order changes; the sheet's columns stay.
+    QHeaderView* header = table->horizontalHeader();
+    header->moveSection(header->visualIndex(m_sheet->totalColumn()), m_sheet->firstResultColumn());
+    splitter->show();
     table->show();
     table->resizeColumnsToContents();
     showSummary();
     showTotals();
     showRefusals();
+    // The pupils get all the room the summary does not need; the teacher may move the line.
+    const int below = splitter->widget(1)->minimumSizeHint().height();
+    splitter->setSizes({ std::max(splitter->height() - below, below), below });
 }
 
 void SheetWindow::showSummary()
@@ -438,7 +569,8 @@ void SheetWindow::showSummary()
     QStringList headers { QStringLiteral("Test") };
     for (int points = 0; points <= HighestPoints; ++points)
         headers << QStringLiteral("%1 pkt").arg(points);
-    headers << QStringLiteral("Średnia");
+    headers << QStringLiteral("Średnia") << QStringLiteral("Bez wyniku")
+            << QStringLiteral("Niepoliczone");
     summaryTable->clear();
     summaryTable->setColumnCount(int(headers.size()));
     summaryTable->setHorizontalHeaderLabels(headers);
@@ -455,14 +587,26 @@ void SheetWindow::showSummary()
             summary.mean ? formatFixed2(*summary.mean, m_decimalSeparator()) : QString());
         mean->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         summaryTable->setItem(row, HighestPoints + 2, mean);
+        int column = HighestPoints + 3;
+        for (const int count : { summary.missing, summary.refused }) {
+            auto* item = new QTableWidgetItem(QString::number(count));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            summaryTable->setItem(row, column++, item);
+        }
     }
     summaryTable->resizeColumnsToContents();
-    // As tall as its rows: a few tests need no scrolling, and the sheet keeps the room.
-    int height
-        = summaryTable->horizontalHeader()->sizeHint().height() + 2 * summaryTable->frameWidth();
+    summaryTable->resizeRowsToContents();
+    // Every column in view beside the refusals: the summary is short, and read whole.
+    int width = 2 * summaryTable->frameWidth();
+    for (int column = 0; column < summaryTable->columnCount(); ++column)
+        width += summaryTable->columnWidth(column);
+    summaryTable->setMinimumWidth(width);
+    // Every test's row in view (six at most) with no scroll bar; the splitter keeps that room.
+    int height = summaryTable->horizontalHeader()->sizeHint().height()
+        + summaryTable->horizontalScrollBar()->sizeHint().height() + 2 * summaryTable->frameWidth();
     for (int row = 0; row < summaryTable->rowCount(); ++row)
         height += summaryTable->rowHeight(row);
-    summaryTable->setFixedHeight(height);
+    summaryTable->setMinimumHeight(height);
     summaryLabel->show();
     summaryTable->show();
 }
@@ -492,9 +636,9 @@ void SheetWindow::showRefusals()
         item->setData(Qt::UserRole, QPoint(places[i].second, places[i].first));
     }
     const bool any = refusalList->count() > 0;
-    refusalLabel->setText(any ? QStringLiteral("Komórki nieliczone (%1)").arg(refusalList->count())
-                              : QStringLiteral("Komórki nieliczone: brak, wszystkie wyniki "
-                                               "policzone"));
+    refusalLabel->setText(any
+            ? QStringLiteral("Niepoliczone komórki (%1)").arg(refusalList->count())
+            : QStringLiteral("Niepoliczone komórki: brak, wszystkie wyniki policzone"));
     refusalLabel->show();
     refusalList->setVisible(any);
 }
@@ -504,15 +648,117 @@ void SheetWindow::showRefusedCell(QListWidgetItem* item)
     const QVariant place = item ? item->data(Qt::UserRole) : QVariant();
     if (!place.isValid() || place.toPoint().y() < 0)
         return;
-    const QModelIndex cell = m_model->index(place.toPoint().y(), place.toPoint().x());
+    const QModelIndex cell
+        = m_sorted->mapFromSource(m_model->index(place.toPoint().y(), place.toPoint().x()));
     table->setCurrentIndex(cell);
     table->scrollTo(cell);
 }
 
 void SheetWindow::showError(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, Title, errorBoxText(message), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, Title, errorBoxText(withPolishQuotes(message)),
+        QMessageBox::Ok, this);
     box.exec();
+}
+
+void SheetWindow::restoreSheetOrder()
+{
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_sorted->sort(-1);
+}
+
+// The sheet's rows in the order the table shows them.
+QList<int> SheetWindow::shownRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_sorted->rowCount(); ++row)
+        rows << m_sorted->mapToSource(m_sorted->index(row, 0)).row();
+    return rows;
+}
+
+// The sheet's columns in the order the table shows them ("Razem" beside the names).
+QList<int> SheetWindow::shownColumns() const
+{
+    QList<int> columns;
+    const QHeaderView* header = table->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual)
+        columns << header->logicalIndex(visual);
+    return columns;
+}
+
+QString SheetWindow::selectionText() const
+{
+    return tabSeparated(
+        selectedRows(*m_sorted, table->selectionModel()->selectedIndexes(), shownColumns()));
+}
+
+void SheetWindow::copySelection()
+{
+    const QString text = selectionText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+ClassPrint SheetWindow::printed() const
+{
+    return ClassPrint { *m_sheet, QDir::toNativeSeparators(m_file->path()), QDate::currentDate(),
+        shownRows(), shownColumns(), m_decimalSeparator() };
+}
+
+QString SheetWindow::suggestedPdfName() const
+{
+    const QFileInfo original(filePath());
+    return original.dir().filePath(
+        original.completeBaseName() + SavedSuffix + QStringLiteral(".pdf"));
+}
+
+void SheetWindow::choosePdfFile()
+{
+    if (!m_sheet)
+        return;
+    const QString path
+        = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz punkty klasy jako PDF"),
+            suggestedPdfName(), QStringLiteral("Dokument PDF (*.pdf);;Wszystkie pliki (*)"),
+            nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty() && confirmReplacing(path))
+        savePdf(path);
+}
+
+bool SheetWindow::savePdf(const QString& path)
+{
+    if (!m_sheet)
+        return false;
+    // The PDF must never take the place of the sheet it is made from.
+    if (m_file->isSameFile(path)) {
+        showError(QStringLiteral("Nie można zapisać PDF w pliku %1: to otwarty arkusz.")
+                      .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    try {
+        writeFileWhole(path, printed().pdf());
+    } catch (const Error& error) {
+        showError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                      .arg(QDir::toNativeSeparators(path), error.message()));
+        return false;
+    }
+    savedLabel->setText(QStringLiteral("Zapisano PDF: %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void SheetWindow::print()
+{
+#if KAMT_PRINTING
+    if (!m_sheet)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    // The name a print to a file starts from: no colon, which no file name on Windows holds.
+    printer.setDocName(QFileInfo(suggestedPdfName()).completeBaseName());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Drukuj punkty klasy"));
+    if (dialog.exec() == QDialog::Accepted)
+        printed().printOn(printer);
+#endif
 }
 
 void SheetWindow::dragEnterEvent(QDragEnterEvent* event)

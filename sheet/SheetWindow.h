@@ -4,13 +4,16 @@
 //
 //   file (dialog, drop, command line) -> bytes -> ClassSheet (read, scored) -> table of results
 //   and points with a total per pupil, refused cells marked -> summary per test -> list of the
-//   refusals; a workbook's other sheet picked from the list of its sheets.
+//   refusals; a workbook's other sheet picked from the list of its sheets. The table sorts by any
+//   column (back to the sheet's order with a button) and copies its selection as tab-separated
+//   text; the class prints, or goes into a PDF, as it is shown.
 //   "Zapisz" -> the file read again: changed since it was opened -> nothing written, an offer
 //   to open it again; the opened file itself chosen -> a question -> the scored CSV, or the
 //   workbook with a sheet "Punkty" -> written whole or not at all (a copy beside it by default).
 //
 // The window reads and writes no file itself: SheetFile does, and ClassSheet scores.
 
+#include "ClassPrint.h"
 #include "ClassSheet.h"
 #include "SheetFile.h"
 #include "WorkbookWriter.h"
@@ -20,13 +23,16 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
+class SheetSortModel;
 class SheetTableModel;
 
 class SheetWindow : public QWidget
@@ -54,11 +60,28 @@ public:
     // that name stays as it was.
     bool saveTo(const QString& path);
 
+    // Writes the class's points as shown (rows sorted as they are) into a PDF, whole or not at
+    // all; on failure one error box says why.
+    bool savePdf(const QString& path);
+    // The name "Zapisz jako PDF" offers: beside the original, "-punkty.pdf".
+    QString suggestedPdfName() const;
+    // The table's selection as tab-separated text, put on the clipboard by copySelection.
+    QString selectionText() const;
+    void copySelection();
+    // The table in the sheet's order again, after a sort by a column.
+    void restoreSheetOrder();
+
     const ClassSheet* sheet() const { return m_sheet ? &*m_sheet : nullptr; }
     QString filePath() const { return m_file ? m_file->path() : QString(); }
 
     QPushButton* openButton;
     QPushButton* saveButton;
+    QPushButton* pdfButton;
+    // Absent where Qt has no printing.
+    QPushButton* printButton;
+    QPushButton* sheetOrderButton;
+    // The table above, the summary and the refusals below.
+    QSplitter* splitter;
     QLabel* savedLabel;
     QLabel* fileLabel;
     QLabel* sheetLabel;
@@ -80,6 +103,14 @@ protected:
 
 private:
     void createControls();
+    QWidget* createSummaryPart();
+    void createActions();
+    void fitToScreen();
+    void choosePdfFile();
+    void print();
+    ClassPrint printed() const;
+    QList<int> shownRows() const;
+    QList<int> shownColumns() const;
     void chooseFile();
     void chooseSaveFile();
     bool confirmReplacing(const QString& path);
@@ -102,6 +133,7 @@ private:
 
     std::function<QChar()> m_decimalSeparator;
     SheetTableModel* m_model;
+    SheetSortModel* m_sorted;
     std::optional<ClassSheet> m_sheet;
     std::optional<SheetFile> m_file;
 };

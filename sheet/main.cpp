@@ -1,4 +1,5 @@
 #include "NumberFormat.h"
+#include "QtTranslations.h"
 #include "SheetWindow.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    installQtTranslations();
     SheetWindow window(decimalSeparator);
     window.show();
     // A sheet named on the command line, as a file manager or a drop on the program passes it.

@@ -43,8 +43,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Dependencies come from the programs' libraries (dpkg-shlibdeps), never from a list kept here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Qt platform plugin for X is loaded at run time, so no library names it: without it the
-# programs cannot open a window on an X desktop.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# programs cannot open a window on an X desktop. Qt's translations are data files read at run
+# time too: without them Qt's own dialogs (files, printing) speak English on a Polish desktop.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 
 # With DESTDIR the install rules see the real prefix /usr, so the desktop entry names
 # /usr/bin/kamt and /usr/lib/kamt, not CPack's staging folder.

@@ -32,6 +32,16 @@ add_custom_target(kamt_windows_runtime ALL
         $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${KAMT_KIT_DIR}/styles
     COMMENT "Placing Qt's and MinGW's DLLs and the Windows plugins in the kit folder")
 
+# Qt's own texts in Polish (the file dialog, its questions): the programs look for Qt's
+# translation in translations/ beside them. The file is Debian's (qt6-translations-l10n) of
+# the Qt version the DLLs are built from; it holds no code.
+find_file(KAMT_QTBASE_PL qtbase_pl.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH)
+if(NOT KAMT_QTBASE_PL)
+    message(FATAL_ERROR "qtbase_pl.qm not found (scripts/install-deps.sh installs "
+        "qt6-translations-l10n)")
+endif()
+configure_file(${KAMT_QTBASE_PL} ${KAMT_KIT_DIR}/translations/qtbase_pl.qm COPYONLY)
+
 # The licences: the kit's own (GPL-3.0-or-later), and the LGPL-3.0 of the Qt it ships, with a
 # note of where that Qt's source comes from and how its DLLs were built, so that a user can
 # rebuild and replace them. The Qt is built from Debian's qt6-base source of the version of the

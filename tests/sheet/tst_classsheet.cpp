@@ -122,9 +122,9 @@ private slots:
     {
         const ClassSheet sheet = ClassSheet::load(workbookFixture("excel.xlsx"));
         const QString divided
-            = QStringLiteral("wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą");
+            = QStringLiteral("wiersz 5, kolumna „Krzyżowy”: „#DIV/0!” nie jest liczbą");
         const QString noAge = QStringLiteral(
-            "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone");
+            "wiersz 7, kolumna „Wiek”: brak wieku; wyniki tego wiersza nie są liczone");
         QCOMPARE(sheet.refusalMessages(), QStringList({ divided, noAge }));
         QCOMPARE(sheet.refusalAt(2, 8), divided);
         QCOMPARE(sheet.refusalAt(3, 1), noAge);
@@ -174,14 +174,14 @@ private slots:
         QTest::newRow("a refused result, a row without age")
             << workbookFixture("excel.xlsx")
             << QStringList { "", lis,
-                   "niepełna: bez punktów za: Krzyżowy (wynik nie policzony), Podzielność uwagi "
+                   "niepełna: bez punktów za: Krzyżowy (wynik niepoliczony), Podzielność uwagi "
                    "(brak wyniku)",
-                   "niepełna: bez punktów za: Reakcja prosta (wynik nie policzony), Reakcja "
-                   "złożona (brak wyniku), Piórkowski (wynik nie policzony), Krzyżowy (brak "
+                   "niepełna: bez punktów za: Reakcja prosta (wynik niepoliczony), Reakcja "
+                   "złożona (brak wyniku), Piórkowski (wynik niepoliczony), Krzyżowy (brak "
                    "wyniku), Podzielność uwagi (brak wyniku)" };
         QTest::newRow("a row out of line")
             << QByteArray("Wiek;Krzyżowy\r\n12;96;x\r\n13;90\r\n")
-            << QStringList { "niepełna: bez punktów za: Krzyżowy (wynik nie policzony)", "" };
+            << QStringList { "niepełna: bez punktów za: Krzyżowy (wynik niepoliczony)", "" };
     }
     void incompleteTotals()
     {
@@ -305,7 +305,7 @@ private slots:
         QTest::newRow("notes before the class")
             << notesFirst() << 1
             << QStringList { "Arkusz „Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny "
-                             "\"Wiek\" z wiekiem w latach lub grupą wiekową." };
+                             "„Wiek” z wiekiem w latach lub grupą wiekową." };
         // A hidden sheet before the visible ones is passed by without being tried: it is
         // scored only when chosen.
         QTest::newRow("the active sheet, a hidden one before it")
@@ -313,7 +313,7 @@ private slots:
         QTest::newRow("the first visible sheet cannot be scored, a hidden one before it")
             << workbookFixture("ukryty.ods") << 2
             << QStringList { "Arkusz „Instrukcja”: w pierwszym wierszu (nagłówku) nie ma "
-                             "kolumny \"Wiek\" z wiekiem w latach lub grupą wiekową." };
+                             "kolumny „Wiek” z wiekiem w latach lub grupą wiekową." };
     }
     void loadFirstScorable()
     {
@@ -336,9 +336,9 @@ private slots:
             << withEntry(workbookFixture("libreoffice.xlsx"), "xl/worksheets/sheet1.xml",
                    unzipEntryData(workbookFixture("libreoffice.xlsx"), "xl/worksheets/sheet2.xml"))
             << "żadnego arkusza tego skoroszytu nie można policzyć. Arkusz „Klasa 5b”: w "
-               "pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
+               "pierwszym wierszu (nagłówku) nie ma kolumny „Wiek” z wiekiem w latach lub "
                "grupą wiekową. Arkusz „Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny "
-               "\"Wiek\" z wiekiem w latach lub grupą wiekową.";
+               "„Wiek” z wiekiem w latach lub grupą wiekową.";
         QTest::newRow("a CSV file")
             << QByteArray("zakupy;chleb\r\n")
             << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "

@@ -9,6 +9,13 @@
 #include "SheetScorer.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,6 +41,32 @@ namespace {
 QString fixturePath(const QString& name)
 {
     return QStringLiteral(KAMT_WORKBOOK_FIXTURES "/") + name;
+}
+
+// A class of 30 pupils (CSV, decimal commas): "Łukasiewicz Zofia" first, "Lis Piotr" second.
+const QString Class30 = QStringLiteral(KAMT_SHEET_FIXTURES "/klasa30.csv");
+
+// The first column of the table, as shown.
+QStringList shownNames(const QTableView& table)
+{
+    QStringList names;
+    for (int row = 0; row < table.model()->rowCount(); ++row)
+        names << table.model()->index(row, 0).data().toString();
+    return names;
+}
+
+// The text of a PDF, page by page (pdftotext, of poppler-utils).
+QStringList pdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
 }
 
 // Closes every message box that opens while `action` runs, and gives back their texts.
@@ -219,9 +252,9 @@ private slots:
     {
         QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
         const QString divided
-            = QStringLiteral("wiersz 5, kolumna \"Krzyżowy\": \"#DIV/0!\" nie jest liczbą");
+            = QStringLiteral("wiersz 5, kolumna „Krzyżowy”: „#DIV/0!” nie jest liczbą");
         const QString noAge = QStringLiteral(
-            "wiersz 7, kolumna \"Wiek\": brak wieku; wyniki tego wiersza nie są liczone");
+            "wiersz 7, kolumna „Wiek”: brak wieku; wyniki tego wiersza nie są liczone");
         QCOMPARE(header(*m_window, 8), QStringLiteral("Krzyżowy"));
         QCOMPARE(cell(*m_window, 2, 8, Qt::ToolTipRole), divided);
         QCOMPARE(cell(*m_window, 2, 8, Qt::AccessibleDescriptionRole), divided);
@@ -244,7 +277,7 @@ private slots:
         for (int i = 0; i < m_window->refusalList->count(); ++i)
             listed << m_window->refusalList->item(i)->text();
         QCOMPARE(listed, QStringList({ divided, noAge }));
-        QCOMPARE(m_window->refusalLabel->text(), QStringLiteral("Komórki nieliczone (2)"));
+        QCOMPARE(m_window->refusalLabel->text(), QStringLiteral("Niepoliczone komórki (2)"));
 
         // Chosen in the list (Enter), a refusal's cell is selected in the table; only moving
         // through the list does not move the table.
@@ -271,18 +304,28 @@ private slots:
         QVERIFY(m_window->openFile(fixturePath("excel.xlsx")));
         const QTableWidget* summary = m_window->summaryTable;
         QCOMPARE(summary->rowCount(), 5);
-        QCOMPARE(summary->columnCount(), 9);
+        QCOMPARE(summary->columnCount(), 11);
         QCOMPARE(summary->horizontalHeaderItem(1)->text(), QStringLiteral("0 pkt"));
         QCOMPARE(summary->horizontalHeaderItem(7)->text(), QStringLiteral("6 pkt"));
         QCOMPARE(summary->horizontalHeaderItem(8)->text(), QStringLiteral("Średnia"));
+        QCOMPARE(summary->horizontalHeaderItem(9)->text(), QStringLiteral("Bez wyniku"));
+        QCOMPARE(summary->horizontalHeaderItem(10)->text(), QStringLiteral("Niepoliczone"));
         QStringList first;
         for (int column = 0; column < summary->columnCount(); ++column)
             first << summary->item(0, column)->text();
         const QString mean = formatFixed2(4.0 / 3, decimalSeparator());
-        QCOMPARE(first, QStringList({ "Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", mean }));
+        // The fourth pupil's row has no age: its result is there, and not scored.
+        QCOMPARE(first,
+            QStringList({ "Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", mean, "0", "1" }));
         QCOMPARE(summary->item(3, 0)->text(), QStringLiteral("Krzyżowy"));
         QCOMPARE(summary->item(3, 7)->text(), QStringLiteral("2"));
         QCOMPARE(summary->item(3, 8)->text(), formatFixed2(6, decimalSeparator()));
+        // One result refused ("#DIV/0!"), one missing.
+        QCOMPARE(summary->item(3, 9)->text(), QStringLiteral("1"));
+        QCOMPARE(summary->item(3, 10)->text(), QStringLiteral("1"));
+        QCOMPARE(summary->item(4, 0)->text(), QStringLiteral("Podzielność uwagi"));
+        QCOMPARE(summary->item(4, 9)->text(), QStringLiteral("2"));
+        QCOMPARE(summary->item(4, 10)->text(), QStringLiteral("0"));
     }
 
     void meanWithTheSeparatorGiven_data()
@@ -321,7 +364,7 @@ private slots:
         // TEXT: a file of that text, written for the case.
         QTest::newRow("a text that is no results sheet")
             << "TEXT:zakupy;chleb\r\nmleko;2\r\n"
-            << "w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z wiekiem w latach lub "
+            << "w pierwszym wierszu (nagłówku) nie ma kolumny „Wiek” z wiekiem w latach lub "
                "grupą wiekową.";
         QTest::newRow("a zip of something else")
             << "ZIP"
@@ -789,7 +832,7 @@ private slots:
         QVERIFY(!m_window->noticeLabel->isHidden());
         QCOMPARE(m_window->noticeLabel->text(),
             QStringLiteral("Otwarto arkusz „Klasa 5b”, pierwszy, który można policzyć. Arkusz "
-                           "„Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny \"Wiek\" z "
+                           "„Notatki”: w pierwszym wierszu (nagłówku) nie ma kolumny „Wiek” z "
                            "wiekiem w latach lub grupą wiekową. Inny arkusz wybierz z listy "
                            "„Arkusz”."));
         // A file whose first sheet is scored says nothing of the kind.
@@ -832,6 +875,204 @@ private slots:
 
 private:
     std::unique_ptr<SheetWindow> m_window;
+
+    // The whole class in view: the window within the screen's available area, the table above
+    // the summary in a splitter, "Razem" right after the columns naming the pupil.
+    void classInView()
+    {
+        const QRect available = m_window->screen()->availableGeometry();
+        QVERIFY(m_window->width() <= available.width());
+        QVERIFY(m_window->height() <= available.height());
+        QVERIFY(m_window->openFile(Class30));
+        QCOMPARE(m_window->splitter->indexOf(m_window->table), 0);
+        const ClassSheet* sheet = m_window->sheet();
+        const QHeaderView* header = m_window->table->horizontalHeader();
+        QCOMPARE(header->visualIndex(sheet->totalColumn()), sheet->firstResultColumn());
+        QCOMPARE(header->logicalIndex(0), 0);
+        // Another sheet opened: "Razem" beside its names too, every other column in its place.
+        QVERIFY(m_window->openFile(fixturePath("libreoffice.ods")));
+        QCOMPARE(header->visualIndex(m_window->sheet()->totalColumn()),
+            m_window->sheet()->firstResultColumn());
+        for (int column = 0; column < m_window->sheet()->firstResultColumn(); ++column)
+            QCOMPARE(header->visualIndex(column), column);
+    }
+
+    // Sorted by a column (the header clicked), then back to the sheet's order; a refusal chosen
+    // in the list still leads to its own cell.
+    void sortAndBack()
+    {
+        QVERIFY(m_window->openFile(Class30));
+        QTableView* table = m_window->table;
+        const QStringList sheetOrder = shownNames(*table);
+        QCOMPARE(sheetOrder.value(0), QStringLiteral("Łukasiewicz Zofia"));
+        table->sortByColumn(0, Qt::AscendingOrder);
+        const QStringList sorted = shownNames(*table);
+        QVERIFY(sorted.indexOf("Lis Piotr") < sorted.indexOf("Łukasiewicz Zofia"));
+        QVERIFY(sorted.indexOf("Łukasiewicz Zofia") < sorted.indexOf("Majewska Laura"));
+        // By total, highest first: no total is above one before it.
+        const int total = m_window->sheet()->totalColumn();
+        table->sortByColumn(total, Qt::DescendingOrder);
+        for (int row = 1; row < table->model()->rowCount(); ++row)
+            QVERIFY(cell(*m_window, row, total).toInt() <= cell(*m_window, row - 1, total).toInt());
+        QListWidgetItem* refused = m_window->refusalList->item(0);
+        emit m_window->refusalList->itemClicked(refused);
+        const QModelIndex current = table->currentIndex();
+        QCOMPARE(current.data(Qt::ToolTipRole).toString(), refused->text());
+        m_window->sheetOrderButton->click();
+        QCOMPARE(shownNames(*table), sheetOrder);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
+    }
+
+    // The selection copied as a spreadsheet pastes it: tabs, the user's decimal separator, the
+    // columns as seen ("Razem" beside the names), the headers when every pupil is selected.
+    void copy_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("decimal comma") << QChar(u',') << "0,280";
+        QTest::newRow("decimal point") << QChar(u'.') << "0.280";
+    }
+    void copy()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QString, time);
+        SheetWindow window([separator] { return separator; });
+        QVERIFY(window.openFile(Class30));
+        QTableView* table = window.table;
+        const int total = window.sheet()->totalColumn();
+        const QString sum = cell(window, 0, total);
+        QVERIFY(!sum.isEmpty());
+        auto* selection = table->selectionModel();
+        selection->select(table->model()->index(0, 0), QItemSelectionModel::Select);
+        selection->select(table->model()->index(0, 2), QItemSelectionModel::Select);
+        selection->select(table->model()->index(0, total), QItemSelectionModel::Select);
+        QCOMPARE(
+            window.selectionText(), QStringLiteral("Łukasiewicz Zofia\t%1\t%2\n").arg(sum, time));
+        // Ctrl+C on the table puts it on the clipboard.
+        table->setFocus();
+        QTest::keySequence(table, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), window.selectionText());
+
+        table->selectAll();
+        const QStringList lines = window.selectionText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 31);
+        QVERIFY(
+            lines[0].startsWith(QStringLiteral("Nazwisko i imię\tWiek\tRazem\tReakcja prosta\t")));
+        QVERIFY(
+            lines[1].startsWith(QStringLiteral("Łukasiewicz Zofia\t13\t%1\t%2\t").arg(sum, time)));
+    }
+
+    // Tab leaves the table for the next control; the arrows move between its cells.
+    void tabLeavesTheTable()
+    {
+        QVERIFY(m_window->openFile(Class30));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTableView* table = m_window->table;
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_Right);
+        QCOMPARE(table->currentIndex().column(), 1);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(!table->hasFocus());
+        QCOMPARE(table->currentIndex().column(), 1);
+    }
+
+    // The desktop's keys: Ctrl+O asks for a file to open, Ctrl+S for the name to save under.
+    void shortcuts_data()
+    {
+        QTest::addColumn<QKeySequence::StandardKey>("key");
+        QTest::addColumn<QString>("dialogTitle");
+        QTest::newRow("Open") << QKeySequence::Open << "Otwórz arkusz z wynikami";
+        QTest::newRow("Save") << QKeySequence::Save << "Zapisz arkusz z punktami";
+    }
+    void shortcuts()
+    {
+        QFETCH(QKeySequence::StandardKey, key);
+        QFETCH(QString, dialogTitle);
+        QVERIFY(m_window->openFile(Class30));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->table->setFocus();
+        QString seen;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                seen = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        timer.start(10);
+        QTest::keySequence(m_window.get(), key);
+        QCOMPARE(seen, dialogTitle);
+    }
+
+    // The class as a PDF, without a printer: the title names the file, the sheet and the date;
+    // on every page the header; every pupil once, whole on one page.
+    void pdf()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // A class long enough for three pages.
+        QByteArray csv = "Nazwisko i imię;Wiek;Reakcja prosta;Krzyżowy\r\n";
+        QStringList names;
+        for (int pupil = 1; pupil <= 90; ++pupil) {
+            names << QStringLiteral("Uczeń%1 Łukasz").arg(pupil, 3, 10, QChar(u'0'));
+            csv += (names.last()
+                + QStringLiteral(";12;0,3%1;%2\r\n").arg(pupil % 10).arg(40 + pupil % 30))
+                       .toUtf8();
+        }
+        const QString source = folder.filePath("klasa 5b.csv");
+        QVERIFY(writeFile(source, csv));
+        SheetWindow window([] { return u','; });
+        QVERIFY(window.openFile(source));
+        const QString path = folder.filePath("klasa.pdf");
+        QVERIFY(window.savePdf(path));
+        QCOMPARE(window.savedLabel->text(),
+            QStringLiteral("Zapisano PDF: ") + QDir::toNativeSeparators(path));
+        const QStringList pages = pdfPages(path);
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        QVERIFY(pages[0].contains(QStringLiteral("Punkty klasy: klasa 5b.csv, ")
+            + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+        QVERIFY(pages.last().contains(QStringLiteral("Podsumowanie")));
+        QVERIFY(pages.last().contains(QStringLiteral("Bez wyniku")));
+        for (const QString& page : pages)
+            QVERIFY(page.contains(QStringLiteral("Nazwisko"))
+                && page.contains(QStringLiteral("Razem"))
+                && page.contains(QStringLiteral("Krzyżowy")));
+        const QString all = pages.join(QString());
+        for (const QString& name : names) {
+            QCOMPARE(all.count(name), 1);
+            // The pupil's row whole on one line: the name with its age and its result.
+            const QString line = all.section(name, 1, 1).section(u'\n', 0, 0);
+            QVERIFY2(line.contains(QStringLiteral("12")) && line.contains(QStringLiteral("0,3")),
+                qPrintable(name + line));
+        }
+    }
+
+    // A PDF never takes the place of the opened sheet, and a failed write leaves nothing.
+    void pdfNotOverTheSheet()
+    {
+        QTemporaryDir folder;
+        const QString source = folder.filePath("klasa.csv");
+        QVERIFY(QFile::copy(Class30, source));
+        QVERIFY(m_window->openFile(source));
+        const QByteArray before = [&] {
+            QFile f(source);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QList<BoxSeen> boxes = boxesDuring([&] { QVERIFY(!m_window->savePdf(source)); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.contains(QStringLiteral("to otwarty arkusz")));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        boxes
+            = boxesDuring([&] { QVERIFY(!m_window->savePdf(folder.filePath("brak/klasa.pdf"))); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!QFileInfo::exists(folder.filePath("brak/klasa.pdf")));
+    }
 };
 
 QTEST_MAIN(TestSheetWindow)

@@ -26,9 +26,9 @@ POINTS_COLUMNS = {"Reakcja prosta pkt": ["0", "3", "1", ""],
 NOT_SCORED = "niepełna: bez punktów za: "
 TOTALS = ["11",
           "9, " + NOT_SCORED + "Reakcja złożona (brak wyniku)",
-          "7, " + NOT_SCORED + "Krzyżowy (wynik nie policzony), Podzielność uwagi (brak wyniku)",
-          NOT_SCORED + "Reakcja prosta (wynik nie policzony), Reakcja złożona (brak wyniku), "
-          "Piórkowski (wynik nie policzony), Krzyżowy (brak wyniku), Podzielność uwagi (brak "
+          "7, " + NOT_SCORED + "Krzyżowy (wynik niepoliczony), Podzielność uwagi (brak wyniku)",
+          NOT_SCORED + "Reakcja prosta (wynik niepoliczony), Reakcja złożona (brak wyniku), "
+          "Piórkowski (wynik niepoliczony), Krzyżowy (brak wyniku), Podzielność uwagi (brak "
           "wyniku)"]
 NAMES = ["Nowak Anna", "Lis Piotr", "Kowalska Ewa", "Wiśniewski Jan"]
 
@@ -78,18 +78,19 @@ def run(kit, lang, workbook):
     refused = shown[2][names.index("Krzyżowy")]
     check(refused == "#DIV/0! (odrzucona)", "Kowalska's 'Krzyżowy' marked refused", refused)
     refused_cell = sheet.getAccessibleAt(2, names.index("Krzyżowy"))
-    check(refused_cell.description == 'wiersz 5, kolumna "Krzyżowy": "#DIV/0!" nie jest liczbą',
+    check(refused_cell.description == 'wiersz 5, kolumna „Krzyżowy”: „#DIV/0!” nie jest liczbą',
           "the refused cell's message as its description", refused_cell.description)
 
     summary = table_of(window, "Podsumowanie")
     first = cells(summary)[0]
-    expected = ["Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", f"1{decimal}33"]
+    expected = ["Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", f"1{decimal}33", "0", "1"]
     check(first == expected, f"the summary of 'Reakcja prosta' {expected}", first)
-    check(headers(summary)[1:] == [f"{n} pkt" for n in range(7)] + ["Średnia"],
+    check(headers(summary)[1:] == [f"{n} pkt" for n in range(7)] + ["Średnia", "Bez wyniku",
+                                                                     "Niepoliczone"],
           "the summary's columns", headers(summary))
 
     listed = wait_until("the list of refusals",
-                        lambda: desktop.find(window, pyatspi.ROLE_LIST, "Komórki nieliczone"),
+                        lambda: desktop.find(window, pyatspi.ROLE_LIST, "Niepoliczone komórki"),
                         lambda found: found is not None)
     items = [item.name for item in desktop.find_all(listed, pyatspi.ROLE_LIST_ITEM)]
     check(len(items) == 2 and items[0].startswith("wiersz 5") and items[1].startswith("wiersz 7"),
