@@ -1,5 +1,5 @@
 #include "Kalk.h"
-#include "NumberFormat.h"
+#include "core/NumberFormat.h"
 
 #include <QApplication>
 

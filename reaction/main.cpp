@@ -1,6 +1,6 @@
 #include "KamtFRM.h"
-#include "SystemClock.h"
 #include "TestFRM.h"
+#include "clock/SystemClock.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "ClassSheet.h"
 
-#include "Error.h"
 #include "NormTable.h"
 #include "WorkbookReader.h"
+#include "core/Error.h"
 
 #include <algorithm>
 #include <optional>

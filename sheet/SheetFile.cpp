@@ -1,8 +1,8 @@
 #include "SheetFile.h"
 
-#include "Error.h"
-#include "FileError.h"
-#include "SaveFile.h"
+#include "core/Error.h"
+#include "core/FileError.h"
+#include "core/SaveFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

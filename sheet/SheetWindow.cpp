@@ -1,11 +1,11 @@
 #include "SheetWindow.h"
 
-#include "Error.h"
-#include "MessageBoxes.h"
-#include "NumberFormat.h"
 #include "SheetTableModel.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
+#include "core/Error.h"
+#include "core/NumberFormat.h"
+#include "desktop/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "NumberFormat.h"
 #include "SheetWindow.h"
+#include "core/NumberFormat.h"
 
 #include <QApplication>
 

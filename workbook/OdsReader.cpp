@@ -2,10 +2,10 @@
 
 #include "CellAddress.h"
 #include "DecimalText.h"
-#include "Error.h"
 #include "SheetBuilder.h"
 #include "WorkbookLimits.h"
 #include "XmlPart.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 #include <algorithm>

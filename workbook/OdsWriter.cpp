@@ -1,11 +1,11 @@
 #include "OdsWriter.h"
 
-#include "Error.h"
 #include "SheetNaming.h"
 #include "WorkbookLimits.h"
 #include "XmlEdit.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
+#include "core/Error.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "WorkbookWriter.h"
 
 #include "DocumentProperties.h"
-#include "Error.h"
 #include "OdsWriter.h"
 #include "XlsxWriter.h"
 #include "XmlEdit.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
+#include "core/Error.h"
 
 #include <QtGlobal>
 

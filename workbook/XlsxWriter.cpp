@@ -2,11 +2,11 @@
 
 #include "CellAddress.h"
 #include "DocumentProperties.h"
-#include "Error.h"
 #include "SheetNaming.h"
 #include "XmlEdit.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
+#include "core/Error.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>

@@ -1,12 +1,12 @@
-#include "DxgiPresentation.h"
+#include "windows/DxgiPresentation.h"
 
-#include "DisplaySync.h"
-#include "FrameOnset.h"
-#include "MonotonicClock.h"
-#include "PerformanceCounter.h"
-#include "PlainWindowClass.h"
-#include "RawKeyboard.h"
-#include "TimingTrace.h"
+#include "desktop/DisplaySync.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
+#include "timing/FrameOnset.h"
+#include "windows/PerformanceCounter.h"
+#include "windows/PlainWindowClass.h"
+#include "windows/RawKeyboard.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,8 +1,8 @@
-#include "RawKeyboard.h"
+#include "windows/RawKeyboard.h"
 
-#include "MonotonicClock.h"
-#include "PlainWindowClass.h"
-#include "RawKeys.h"
+#include "desktop/MonotonicClock.h"
+#include "timing/RawKeys.h"
+#include "windows/PlainWindowClass.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 // An area of the test screen, laid out in the screen's own pixels, is painted by Qt in logical
 // pixels at the screen's scale: the logical area must cover exactly the same screen pixels.
 
-#include "ScreenPixels.h"
+#include "desktop/ScreenPixels.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "Error.h"
 #include "NormScorer.h"
 #include "NormTable.h"
 #include "SheetScorer.h"
 #include "SheetSource.h"
+#include "core/Error.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "ClassSheet.h"
-#include "Error.h"
 #include "ZipFixture.h"
+#include "core/Error.h"
 
 #include <QTest>
 

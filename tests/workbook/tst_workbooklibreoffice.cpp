@@ -2,10 +2,10 @@
 // saved by it as .ods, then read back: each original sheet must read as the original does, cell
 // for cell, and the points sheet as the rows written. soffice exits 0 also when it cannot load
 // a file, so what it wrote is what counts. One soffice run converts every copy.
-#include "Error.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 #include "ZipFixture.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFile>
