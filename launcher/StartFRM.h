@@ -5,7 +5,7 @@
 // button pops up the menu of the nine instructional films. The window reads no files and waits
 // for nothing it opens.
 
-#include "ShellOpen.h"
+#include "desktop/ShellOpen.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,5 @@
-#include "QtTranslations.h"
 #include "StartFRM.h"
+#include "desktop/QtTranslations.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 #include "Kalk.h"
 
-#include "FloatConvert.h"
-#include "MessageBoxes.h"
 #include "NormTable.h"
+#include "core/FloatConvert.h"
+#include "desktop/MessageBoxes.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "NormScorer.h"
 
-#include "Error.h"
 #include "NormTable.h"
+#include "core/Error.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "Kalk.h"
-#include "NumberFormat.h"
-#include "QtTranslations.h"
+#include "core/NumberFormat.h"
+#include "desktop/QtTranslations.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "BasicRead.h"
 
-#include "AnsiText.h"
-#include "CommaText.h"
-#include "Error.h"
-#include "IntConvert.h"
+#include "core/AnsiText.h"
+#include "core/CommaText.h"
+#include "core/Error.h"
+#include "core/IntConvert.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Calibration.h"
 
-#include "NumberFormat.h"
 #include "RunReport.h"
+#include "core/NumberFormat.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "MessageBoxes.h"
+#include "desktop/MessageBoxes.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

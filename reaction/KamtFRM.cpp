@@ -1,7 +1,7 @@
 #include "KamtFRM.h"
 
-#include "Clock.h"
-#include "NumberFormat.h"
+#include "core/NumberFormat.h"
+#include "desktop/Clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "RunReport.h"
 
-#include "Error.h"
-#include "NumberFormat.h"
+#include "core/Error.h"
+#include "core/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

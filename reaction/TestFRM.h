@@ -9,8 +9,8 @@
 // the report in memWynik, closed with Esc -> back to the sub-menu.
 
 #include "BasicRead.h"
-#include "RunConditions.h"
 #include "RunReport.h"
+#include "desktop/RunConditions.h"
 
 #include <QColor>
 #include <QWidget>

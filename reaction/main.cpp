@@ -1,7 +1,7 @@
 #include "KamtFRM.h"
-#include "QtTranslations.h"
-#include "SystemClock.h"
 #include "TestFRM.h"
+#include "clock/SystemClock.h"
+#include "desktop/QtTranslations.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "CsvTable.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <algorithm>
 

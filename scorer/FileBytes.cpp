@@ -1,7 +1,7 @@
 #include "FileBytes.h"
 
-#include "Error.h"
-#include "FileError.h"
+#include "core/Error.h"
+#include "core/FileError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "ScorerCommand.h"
 
-#include "Error.h"
 #include "FileBytes.h"
-#include "FileError.h"
-#include "SaveFile.h"
 #include "SheetScorer.h"
 #include "SheetSource.h"
-#include "SystemFiles.h"
+#include "core/Error.h"
+#include "core/FileError.h"
+#include "core/SaveFile.h"
+#include "core/SystemFiles.h"
 
 #include <QDir>
 #include <QFile>

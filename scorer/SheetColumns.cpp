@@ -1,7 +1,7 @@
 #include "SheetColumns.h"
 
-#include "Error.h"
 #include "NormTable.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "SheetLayout.h"
 
-#include "Error.h"
 #include "SheetColumns.h"
+#include "core/Error.h"
 
 #include <algorithm>
 #include <array>

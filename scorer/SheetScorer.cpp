@@ -1,14 +1,14 @@
 #include "SheetScorer.h"
 
-#include "AnsiText.h"
 #include "CsvTable.h"
-#include "Error.h"
-#include "FloatConvert.h"
 #include "NormScorer.h"
 #include "NormTable.h"
 #include "PolishCount.h"
 #include "SheetColumns.h"
 #include "SheetSource.h"
+#include "core/AnsiText.h"
+#include "core/Error.h"
+#include "core/FloatConvert.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "SheetSource.h"
 
-#include "Error.h"
 #include "WorkbookReader.h"
 #include "ZipArchive.h"
+#include "core/Error.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiText.h"
 #include "CsvTable.h"
 #include "SheetScorer.h"
 #include "WorkbookReader.h"
+#include "core/AnsiText.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,5 @@
 #include "ScorerCommand.h"
-#include "StandardStreams.h"
+#include "core/StandardStreams.h"
 
 #include <QCoreApplication>
 

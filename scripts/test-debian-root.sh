@@ -13,7 +13,42 @@
 # in the root's own cache, so as on a fresh machine it says it did not run).
 # The packages come from this machine's own Debian mirror (its apt sources); KAMT_DEBIAN_MIRROR
 # names another. Needs root (debootstrap, chroot, mounts); elsewhere it skips.
+# Every mount it makes lives in a mount namespace of the run's own (unshare), so that a run
+# killed before its exit trap (a CI time limit) leaves none behind on the machine; and a root
+# that still has anything mounted under it is never removed (a /tmp bind-mounted there is the
+# machine's /tmp: rm --one-file-system does not stop at a bind mount of the same file system).
 set -euo pipefail
+
+# The mount points at or under a folder, as this process sees them.
+mounts_under() {
+    local point
+    while read -r _ _ _ _ point _; do
+        point=$(printf '%b' "$point") # mountinfo writes a space as \040
+        case $point in "$1" | "$1"/*) echo "$point" ;; esac
+    done </proc/self/mountinfo
+}
+
+# Removes a folder of the root unless something is mounted at or under it.
+remove_tree() {
+    local left
+    left=$(mounts_under "$1")
+    if [ -n "$left" ]; then
+        echo "test-debian-root: not removing $1: still mounted under it (unmount first):" \
+            "${left//$'\n'/ }" >&2
+        return 1
+    fi
+    rm -rf --one-file-system "$1"
+}
+
+# Sourced (by its test) for the functions above only.
+if [ "${BASH_SOURCE[0]}" != "$0" ]; then
+    return 0
+fi
+
+if [ "$(id -u)" -eq 0 ] && [ -z "${KAMT_DEBIAN_ROOT_NAMESPACE:-}" ]; then
+    KAMT_DEBIAN_ROOT_NAMESPACE=$$ exec unshare --mount --propagation private \
+        bash "$(realpath "$0")" "$@"
+fi
 cd "$(dirname "$0")/.."
 suite=${1:-trixie}
 whole=${2:-}
@@ -53,7 +88,8 @@ mirror() {
     fi
 }
 
-# Mounts made below, undone in reverse order on every way out.
+# Mounts made below, undone in reverse order on every way out (and gone with the run's mount
+# namespace when it is killed).
 mounts=()
 cleanup() {
     local i pid
@@ -75,7 +111,9 @@ trap 'exit 130' INT
 if [ -f "$made" ] && [ -z "$(find "$made" -mtime +30)" ]; then
     say "reusing $root (made $(date -r "$made" '+%Y-%m-%d %H:%M'))"
 else
-    [ -e "$root" ] && rm -rf --one-file-system "$root"
+    if [ -e "$root" ]; then
+        remove_tree "$root" || fail "the old root still has mounts under it; it is left as it is"
+    fi
     url=$(mirror)
     [ -n "$url" ] || fail "no Debian archive in this machine's apt sources (set KAMT_DEBIAN_MIRROR)"
     # A release newer than this machine's debootstrap is made as unstable is.
@@ -114,7 +152,7 @@ bind /tmp /tmp --bind
 # The sources as they are here, without build trees, copied afresh. Their folder's name is one
 # that no installed file contains (the package test looks for the source folder's name in them).
 src=/build/kamt-source
-rm -rf --one-file-system "${root:?}$src"
+remove_tree "${root:?}$src" || fail "the old sources in the root still have mounts under them"
 mkdir -p "$root$src"
 tar -c --exclude='./build*' --exclude=./.git --exclude='./*.deb' --exclude=__pycache__ . |
     tar -x -C "$root$src"

@@ -1,7 +1,7 @@
 #include "ClassPrint.h"
 
-#include "NumberFormat.h"
 #include "SheetTableModel.h"
+#include "core/NumberFormat.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,9 +1,10 @@
 #include "ClassSheet.h"
 
-#include "Error.h"
+#include "CsvTable.h"
 #include "NormTable.h"
 #include "PolishQuotes.h"
 #include "WorkbookReader.h"
+#include "core/Error.h"
 
 #include <algorithm>
 #include <optional>
@@ -32,12 +33,6 @@ QString passedOverText(const QString& sheetName, const Error& error)
     return QStringLiteral("Arkusz „%1”: %2").arg(sheetName, reason);
 }
 
-bool isBlank(const CsvRecord& record)
-{
-    return std::all_of(record.begin(), record.end(),
-        [](const CsvField& field) { return field.text.trimmed().isEmpty(); });
-}
-
 } // namespace
 
 ClassSheet ClassSheet::load(const QByteArray& bytes, int sheetIndex)
@@ -47,7 +42,7 @@ ClassSheet ClassSheet::load(const QByteArray& bytes, int sheetIndex)
     sheet.m_scored = scoreTable(sheet.m_source.table, sheet.m_source.layout);
     const QList<CsvRecord>& records = sheet.m_scored.table.records;
     for (int record = sheet.m_scored.layout.headerRow + 1; record < records.size(); ++record) {
-        if (!isBlank(records[record]))
+        if (!isBlankRecord(records[record]))
             sheet.m_records << record;
     }
     return sheet;
@@ -261,6 +256,19 @@ WorkbookCell ClassSheet::workbookCell(int record, int column) const
     if (isPointsColumn(column) || (source >= 0 && m_source.isNumberCell(record, source)))
         return { WorkbookCell::Kind::Number, QString(text).replace(u',', u'.') };
     return { WorkbookCell::Kind::Text, text };
+}
+
+SheetFormat ClassSheet::pointsSheetFormat() const
+{
+    // The points sheet's first column is the row number, the last two the total and its note.
+    const QList<int> columns = pointsSheetColumns();
+    SheetFormat format;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (isPointsColumn(columns[i]))
+            format.pointsColumns << i + 1;
+    }
+    format.pointsColumns << columns.size() + 1;
+    return format;
 }
 
 QList<WorkbookCell> ClassSheet::pointsRow(int row) const

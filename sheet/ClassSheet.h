@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SheetFormat.h"
 #include "SheetScorer.h"
 #include "SheetSource.h"
 #include "WorkbookCell.h"
@@ -91,6 +92,8 @@ public:
     // "Razem", "Uwagi do sumy"), then a row per pupil with its row number and the note of an
     // incomplete total. Numbers are cells of numbers, with a '.' point.
     QList<QList<WorkbookCell>> pointsSheet() const;
+    // How pointsSheet() is laid out: its points columns and "Razem" told apart.
+    SheetFormat pointsSheetFormat() const;
     // The scored sheet as kamt-punkty writes it.
     QByteArray scoredCsv() const;
 

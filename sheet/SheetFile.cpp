@@ -1,8 +1,8 @@
 #include "SheetFile.h"
 
-#include "Error.h"
-#include "FileError.h"
-#include "SaveFile.h"
+#include "FileBytes.h"
+#include "core/Error.h"
+#include "core/SaveFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,22 +29,16 @@ FileIdentity statOf(const QString& path)
     return { info.size(), info.lastModified().toUTC(), {} };
 }
 
+// The bytes of the file, or Error with a sentence naming it.
 QByteArray readBytes(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        throw Error(QStringLiteral("Nie można otworzyć pliku %1: %2")
-                        .arg(nativeName(path), fileProblemText(FileProblem::IsFolder)));
-    QFile file(path);
-    clearSystemError();
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Nie można otworzyć pliku %1: %2")
-                        .arg(nativeName(path), fileErrorReason(file)));
-    clearSystemError();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Nie można czytać pliku %1: %2")
-                        .arg(nativeName(path), fileErrorReason(file)));
-    return bytes;
+    try {
+        return readFileBytes(path);
+    } catch (const Error& error) {
+        QString message = error.message();
+        message[0] = message[0].toUpper();
+        throw Error(message);
+    }
 }
 
 FileIdentity identityOf(const QString& path, QByteArray& bytes)

@@ -1,15 +1,15 @@
 #include "SheetWindow.h"
 
-#include "Error.h"
-#include "MessageBoxes.h"
-#include "NumberFormat.h"
 #include "PolishQuotes.h"
-#include "SaveFile.h"
 #include "SheetOrder.h"
 #include "SheetTableModel.h"
 #include "TableCopy.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
+#include "core/Error.h"
+#include "core/NumberFormat.h"
+#include "core/SaveFile.h"
+#include "desktop/MessageBoxes.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -441,8 +441,8 @@ bool SheetWindow::confirmSavingOverOriginal(const std::optional<SheetPlan>& plan
 QByteArray SheetWindow::savedBytes() const
 {
     if (m_sheet->isWorkbook())
-        return withSheet(
-            m_file->bytes(), PointsSheetName, m_sheet->source().sheetIndex, m_sheet->pointsSheet());
+        return withSheet(m_file->bytes(), PointsSheetName, m_sheet->source().sheetIndex,
+            m_sheet->pointsSheet(), m_sheet->pointsSheetFormat());
     return m_sheet->scoredCsv();
 }
 

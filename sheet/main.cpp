@@ -1,6 +1,6 @@
-#include "NumberFormat.h"
-#include "QtTranslations.h"
 #include "SheetWindow.h"
+#include "core/NumberFormat.h"
+#include "desktop/QtTranslations.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "DecimalText.h"
 
-#include "FloatConvert.h"
+#include "core/FloatConvert.h"
 
 #include <QLocale>
 

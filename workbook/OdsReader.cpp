@@ -2,11 +2,11 @@
 
 #include "CellAddress.h"
 #include "DecimalText.h"
-#include "Error.h"
 #include "OdfNamespaces.h"
 #include "SheetBuilder.h"
 #include "WorkbookLimits.h"
 #include "XmlPart.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 #include <algorithm>

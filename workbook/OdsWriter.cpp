@@ -1,6 +1,5 @@
 #include "OdsWriter.h"
 
-#include "Error.h"
 #include "OdfNamespaces.h"
 #include "OdsCellStyles.h"
 #include "SheetNaming.h"
@@ -9,6 +8,7 @@
 #include "XmlText.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
+#include "core/Error.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>

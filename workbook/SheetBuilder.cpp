@@ -1,8 +1,8 @@
 #include "SheetBuilder.h"
 
 #include "CellAddress.h"
-#include "Error.h"
 #include "WorkbookLimits.h"
+#include "core/Error.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "WorkbookReader.h"
 
-#include "Error.h"
 #include "OdsReader.h"
 #include "XlsxReader.h"
 #include "ZipArchive.h"
+#include "core/Error.h"
 
 namespace {
 

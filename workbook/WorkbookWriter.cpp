@@ -1,6 +1,5 @@
 #include "WorkbookWriter.h"
 
-#include "Error.h"
 #include "OdsMetaProperties.h"
 #include "OdsViewSettings.h"
 #include "OdsWriter.h"
@@ -8,6 +7,7 @@
 #include "XmlEdit.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
+#include "core/Error.h"
 
 #include <QtGlobal>
 

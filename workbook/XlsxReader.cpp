@@ -2,13 +2,13 @@
 
 #include "CellAddress.h"
 #include "DecimalText.h"
-#include "Error.h"
 #include "PackageRelationships.h"
 #include "SheetBuilder.h"
 #include "WorkbookLimits.h"
 #include "XlsxStyles.h"
 #include "XmlPart.h"
 #include "ZipArchive.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 

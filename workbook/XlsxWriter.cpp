@@ -1,7 +1,6 @@
 #include "XlsxWriter.h"
 
 #include "CellAddress.h"
-#include "Error.h"
 #include "PackageRelationships.h"
 #include "SheetFormat.h"
 #include "SheetNaming.h"
@@ -11,6 +10,7 @@
 #include "XmlText.h"
 #include "ZipArchive.h"
 #include "ZipEditor.h"
+#include "core/Error.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "XmlPart.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 XmlPart::XmlPart(const QByteArray& bytes, const QString& name)
     : m_xml(bytes)

@@ -1,7 +1,7 @@
 #include "ZipArchive.h"
 
-#include "Error.h"
 #include "WorkbookLimits.h"
+#include "core/Error.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ZipEditor.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <cstdlib>
 #include <cstring>

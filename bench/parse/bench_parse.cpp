@@ -13,8 +13,8 @@
 // Three shapes of file: "sections", laid out like dane.txt (labels, comments, short DATA lines);
 // "one-line", a single label line whose DATA part holds every item; "keywords", the same with
 // the keyword instead of each comma (a further keyword on a line separates items as a comma).
-#include "AnsiText.h"
 #include "BasicRead.h"
+#include "core/AnsiText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "desktop/Clock.h"
 
 // The clock of the old design, for comparison: a tick counter that advances in steps of
 // 15.625 ms, and waits that never block but spin on the event queue.

@@ -13,10 +13,10 @@
 //          Spin, Block, BlockRealtime
 //   old    the clock of the old design
 
-#include "MonotonicClock.h"
 #include "OldDesignClock.h"
-#include "SystemClock.h"
 #include "TestFRM.h"
+#include "clock/SystemClock.h"
+#include "desktop/MonotonicClock.h"
 
 #include <QApplication>
 #include <QInputEvent>

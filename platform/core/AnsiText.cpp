@@ -1,6 +1,6 @@
-#include "AnsiText.h"
+#include "core/AnsiText.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "FloatConvert.h"
+#include "core/FloatConvert.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "IntConvert.h"
+#include "core/IntConvert.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 namespace {
 

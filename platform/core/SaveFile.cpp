@@ -1,7 +1,7 @@
-#include "SaveFile.h"
+#include "core/SaveFile.h"
 
-#include "Error.h"
-#include "FileError.h"
+#include "core/Error.h"
+#include "core/FileError.h"
 
 #include <QFile>
 #include <QFileInfo>

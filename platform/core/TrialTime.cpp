@@ -1,4 +1,4 @@
-#include "TrialTime.h"
+#include "core/TrialTime.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "EventLoopWait.h"
+#include "desktop/EventLoopWait.h"
 
-#include "DeadlineWake.h"
+#include "desktop/DeadlineWake.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "FramePresentation.h"
+#include "desktop/FramePresentation.h"
 
-#include "DisplaySync.h"
-#include "MonotonicClock.h"
-#include "TimingTrace.h"
+#include "desktop/DisplaySync.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
 
 #include <QRect>
 

@@ -1,4 +1,4 @@
-#include "HandledKeyTiming.h"
+#include "desktop/HandledKeyTiming.h"
 
 KeyTiming::Moment HandledKeyTiming::keyMoment(const QKeyEvent&, quint64 now)
 {

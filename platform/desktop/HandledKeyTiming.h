@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyTiming.h"
+#include "desktop/KeyTiming.h"
 
 // The way every window system offers: a key press is timed when its event is handled.
 class HandledKeyTiming : public KeyTiming

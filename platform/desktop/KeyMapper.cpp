@@ -1,6 +1,6 @@
-#include "KeyMapper.h"
+#include "desktop/KeyMapper.h"
 
-#include "NativeKey.h"
+#include "desktop/NativeKey.h"
 
 #include <QKeyEvent>
 #include <array>

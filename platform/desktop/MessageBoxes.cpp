@@ -1,4 +1,4 @@
-#include "MessageBoxes.h"
+#include "desktop/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "PaintedPresentation.h"
+#include "desktop/PaintedPresentation.h"
 
-#include "DisplaySync.h"
-#include "MonotonicClock.h"
-#include "TimingTrace.h"
+#include "desktop/DisplaySync.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
 
 quint64 PaintedPresentation::show(const QRect&, const QColor&, const std::function<void()>& paint)
 {

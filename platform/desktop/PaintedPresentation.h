@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Presentation.h"
+#include "desktop/Presentation.h"
 
 // The way every window system offers: the window paints the area, and once the system has
 // drawn it the moment is taken. Where the system shows windows through a compositor, the area

@@ -1,4 +1,4 @@
-#include "ScreenPixels.h"
+#include "desktop/ScreenPixels.h"
 
 #include <QGuiApplication>
 #include <QScreen>

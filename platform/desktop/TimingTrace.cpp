@@ -1,3 +1,3 @@
-#include "TimingTrace.h"
+#include "desktop/TimingTrace.h"
 
 Q_LOGGING_CATEGORY(lcTiming, "kamt.timing", QtInfoMsg)

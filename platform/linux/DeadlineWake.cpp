@@ -1,4 +1,4 @@
-#include "DeadlineWake.h"
+#include "desktop/DeadlineWake.h"
 
 #include <QTimer>
 

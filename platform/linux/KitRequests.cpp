@@ -1,4 +1,4 @@
-#include "KitRequests.h"
+#include "linux/KitRequests.h"
 
 KitRequests::Verdict KitRequests::verdict(Moment now)
 {

@@ -1,4 +1,4 @@
-#include "MonotonicClock.h"
+#include "desktop/MonotonicClock.h"
 
 #include <ctime>
 

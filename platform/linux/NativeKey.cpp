@@ -1,4 +1,4 @@
-#include "NativeKey.h"
+#include "desktop/NativeKey.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
-#include "RealtimePriority.h"
+#include "linux/RealtimePriority.h"
 
-#include "KitRequests.h"
-#include "TimingTrace.h"
+#include "desktop/TimingTrace.h"
+#include "linux/KitRequests.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/WaitPriority.h"
+
 #include <csignal>
 
 // Runs the calling thread at real-time priority for as long as the object lives, where the
@@ -15,15 +17,15 @@
 //
 // The service is asked within its limit of requests (KitRequests); once it has refused, not
 // again until newRun().
-class RealtimePriority
+class RealtimePriority : public WaitPriority
 {
 public:
     RealtimePriority();
-    ~RealtimePriority();
+    ~RealtimePriority() override;
     RealtimePriority(const RealtimePriority&) = delete;
     RealtimePriority& operator=(const RealtimePriority&) = delete;
 
-    bool raised() const { return m_raised; }
+    bool raised() const override { return m_raised; }
     // A run of the test begins: a refusal of the service's is tried again.
     static void newRun();
 

@@ -1,6 +1,6 @@
-#include "RunConditions.h"
+#include "desktop/RunConditions.h"
 
-#include "RealtimePriority.h"
+#include "linux/RealtimePriority.h"
 
 // Linux's high-resolution timers wake a waiting process within microseconds of its deadline at
 // any time, and the timed key wait raises its own priority (RealtimePriority): all a run asks is

@@ -1,4 +1,4 @@
-#include "StandardStreams.h"
+#include "core/StandardStreams.h"
 
 #include <cstdio>
 

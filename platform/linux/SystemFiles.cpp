@@ -1,6 +1,6 @@
 // POSIX: error codes are errno; a file is its device and inode.
-#include "SystemFiles.h"
-#include "FileError.h"
+#include "core/SystemFiles.h"
+#include "core/FileError.h"
 
 #include <QFile>
 #include <QFileDevice>

@@ -1,8 +1,8 @@
-#include "WaylandDisplay.h"
+#include "wayland/WaylandDisplay.h"
 
-#include "AnswerDeadline.h"
-#include "DisplayMoments.h"
 #include "presentation-time-client-protocol.h"
+#include "timing/AnswerDeadline.h"
+#include "timing/DisplayMoments.h"
 
 #include <QGuiApplication>
 #include <QWidget>

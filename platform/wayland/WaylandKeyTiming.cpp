@@ -1,6 +1,6 @@
-#include "WaylandKeyTiming.h"
+#include "wayland/WaylandKeyTiming.h"
 
-#include "WaylandDisplay.h"
+#include "wayland/WaylandDisplay.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyTiming.h"
+#include "desktop/KeyTiming.h"
 
 #include <memory>
 

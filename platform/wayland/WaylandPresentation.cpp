@@ -1,8 +1,8 @@
-#include "WaylandPresentation.h"
+#include "wayland/WaylandPresentation.h"
 
-#include "MonotonicClock.h"
-#include "TimingTrace.h"
-#include "WaylandDisplay.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
+#include "wayland/WaylandDisplay.h"
 
 WaylandPresentation::WaylandPresentation(std::shared_ptr<WaylandDisplay> display)
     : m_display(std::move(display))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Presentation.h"
+#include "desktop/Presentation.h"
 
 #include <memory>
 

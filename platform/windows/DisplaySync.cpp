@@ -1,4 +1,4 @@
-#include "DisplaySync.h"
+#include "desktop/DisplaySync.h"
 
 #include <windows.h>
 

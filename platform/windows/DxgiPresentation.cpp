@@ -1,12 +1,12 @@
-#include "DxgiPresentation.h"
+#include "windows/DxgiPresentation.h"
 
-#include "DisplaySync.h"
-#include "FrameOnset.h"
-#include "MonotonicClock.h"
-#include "PerformanceCounter.h"
-#include "PlainWindowClass.h"
-#include "RawKeyboard.h"
-#include "TimingTrace.h"
+#include "desktop/DisplaySync.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
+#include "timing/FrameOnset.h"
+#include "windows/PerformanceCounter.h"
+#include "windows/PlainWindowClass.h"
+#include "windows/RawKeyboard.h"
 
 #include <QApplication>
 #include <QColor>
@@ -133,7 +133,9 @@ bool DxgiPresentation::create()
     desc.Scaling = DXGI_SCALING_NONE;
     desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_DISCARD;
     desc.AlphaMode = DXGI_ALPHA_MODE_IGNORE;
-    // Windows 8 has the flip model only in its sequential form.
+    // Flip-discard is there on every Windows Qt 6 runs on (10 and later); should a driver refuse
+    // it all the same, the sequential flip model shows this swap chain, redrawn whole for every
+    // square, the same way.
     if (FAILED(factory->CreateSwapChainForHwnd(
             m_device.Get(), hwnd(m_square), &desc, nullptr, nullptr, &m_swapChain))) {
         desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;

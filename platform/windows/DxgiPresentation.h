@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FramePresentation.h"
-#include "OnsetChain.h"
+#include "desktop/FramePresentation.h"
+#include "timing/OnsetChain.h"
 
 #include <QSize>
 #include <memory>

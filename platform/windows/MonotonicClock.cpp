@@ -1,5 +1,5 @@
-#include "MonotonicClock.h"
-#include "PerformanceCounter.h"
+#include "desktop/MonotonicClock.h"
+#include "windows/PerformanceCounter.h"
 
 #include <windows.h>
 

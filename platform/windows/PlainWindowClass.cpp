@@ -1,4 +1,4 @@
-#include "PlainWindowClass.h"
+#include "windows/PlainWindowClass.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "RawInputKeyTiming.h"
+#include "windows/RawInputKeyTiming.h"
 
-#include "RawKeyboard.h"
-#include "TimingTrace.h"
+#include "desktop/TimingTrace.h"
+#include "windows/RawKeyboard.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "RawKeyboard.h"
+#include "windows/RawKeyboard.h"
 
-#include "MonotonicClock.h"
-#include "PlainWindowClass.h"
-#include "RawKeys.h"
+#include "desktop/MonotonicClock.h"
+#include "timing/RawKeys.h"
+#include "windows/PlainWindowClass.h"
 
 #include <QKeyEvent>
 
@@ -16,8 +16,9 @@ constexpr USHORT GenericDesktop = 0x01;
 constexpr USHORT Keyboard = 0x06;
 
 // How long a key event waits for its press to be noted. The reader runs at time-critical
-// priority and is woken by the same input the window's message comes from, so it is there in
-// microseconds; the limit only keeps a key event from hanging where it never comes.
+// priority and is woken by the same input the window's message comes from, so its note usually
+// comes first and otherwise soon after (how soon has not been measured on a real Windows PC);
+// the limit only keeps a key event from hanging where the press is never noted.
 constexpr auto ArrivalWait = std::chrono::milliseconds(10);
 
 } // namespace

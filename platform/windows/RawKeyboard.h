@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RawKeyPresses.h"
+#include "timing/RawKeyPresses.h"
 
 #include <condition_variable>
 #include <memory>

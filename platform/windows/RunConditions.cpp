@@ -1,6 +1,6 @@
-#include "RunConditions.h"
+#include "desktop/RunConditions.h"
 
-#include "RunConditionsCalls.h"
+#include "windows/RunConditionsCalls.h"
 
 namespace {
 

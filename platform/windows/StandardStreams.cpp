@@ -1,6 +1,6 @@
-#include "StandardStreams.h"
+#include "core/StandardStreams.h"
 
-#include "AnsiText.h"
+#include "core/AnsiText.h"
 
 #include <algorithm>
 #include <cstdio>

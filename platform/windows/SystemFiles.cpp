@@ -1,6 +1,6 @@
 // Windows: error codes are GetLastError()'s; a file is its volume and file index.
-#include "SystemFiles.h"
-#include "FileError.h"
+#include "core/SystemFiles.h"
+#include "core/FileError.h"
 
 #include <QDir>
 #include <QFileDevice>

@@ -1,8 +1,8 @@
-#include "TimingProbe.h"
+#include "windows/TimingProbe.h"
 
-#include "DxgiPresentation.h"
-#include "MonotonicClock.h"
-#include "RawKeyboard.h"
+#include "desktop/MonotonicClock.h"
+#include "windows/DxgiPresentation.h"
+#include "windows/RawKeyboard.h"
 
 #include <QColor>
 #include <QKeyEvent>

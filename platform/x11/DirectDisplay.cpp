@@ -1,9 +1,9 @@
-#include "DirectDisplay.h"
+#include "x11/DirectDisplay.h"
 
-#include "AnswerDeadline.h"
-#include "DisplayMoments.h"
-#include "MonotonicClock.h"
-#include "TimingTrace.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
+#include "timing/AnswerDeadline.h"
+#include "timing/DisplayMoments.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyArrivals.h"
+#include "timing/KeyArrivals.h"
 
 #include <QtGlobal>
 #include <optional>

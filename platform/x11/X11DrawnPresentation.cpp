@@ -1,7 +1,7 @@
-#include "X11DrawnPresentation.h"
+#include "x11/X11DrawnPresentation.h"
 
-#include "DirectDisplay.h"
-#include "MonotonicClock.h"
+#include "desktop/MonotonicClock.h"
+#include "x11/DirectDisplay.h"
 
 #include <QRect>
 #include <xcb/xcb.h>

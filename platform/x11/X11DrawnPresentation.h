@@ -1,6 +1,6 @@
 #pragma once
 
-#include "X11Presentation.h"
+#include "x11/X11Presentation.h"
 
 // Squares drawn at once, on the screen when the server answers the request that follows them.
 // On a monitor they appear from the next display frame, which this way does not tell.

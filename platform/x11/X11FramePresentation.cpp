@@ -1,10 +1,10 @@
-#include "X11FramePresentation.h"
+#include "x11/X11FramePresentation.h"
 
-#include "AnswerDeadline.h"
-#include "DirectDisplay.h"
-#include "DisplayMoments.h"
-#include "MonotonicClock.h"
-#include "TimingTrace.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
+#include "timing/AnswerDeadline.h"
+#include "timing/DisplayMoments.h"
+#include "x11/DirectDisplay.h"
 
 #include <QRect>
 #include <cstdlib>

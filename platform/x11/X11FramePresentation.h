@@ -1,6 +1,6 @@
 #pragma once
 
-#include "X11Presentation.h"
+#include "x11/X11Presentation.h"
 
 // Squares presented through the Present extension: each goes to the screen as a pixmap the
 // server copies at the start of the next display frame, and the server says when that frame

@@ -1,7 +1,7 @@
-#include "X11KeyTiming.h"
+#include "x11/X11KeyTiming.h"
 
-#include "DirectDisplay.h"
-#include "TimingTrace.h"
+#include "desktop/TimingTrace.h"
+#include "x11/DirectDisplay.h"
 
 X11KeyTiming::X11KeyTiming(std::shared_ptr<DirectDisplay> display)
     : m_display(std::move(display))

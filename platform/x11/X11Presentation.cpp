@@ -1,9 +1,9 @@
-#include "X11Presentation.h"
+#include "x11/X11Presentation.h"
 
-#include "DirectDisplay.h"
-#include "DisplaySync.h"
-#include "MonotonicClock.h"
-#include "TimingTrace.h"
+#include "desktop/DisplaySync.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/TimingTrace.h"
+#include "x11/DirectDisplay.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PixelFormat.h"
-#include "Presentation.h"
+#include "desktop/Presentation.h"
+#include "x11/PixelFormat.h"
 
 #include <memory>
 #include <optional>

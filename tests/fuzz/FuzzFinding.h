@@ -3,7 +3,7 @@
 // What the fuzz targets share: reporting a finding, and running code that may raise the kit's
 // Error.
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QString>
 #include <cstdio>

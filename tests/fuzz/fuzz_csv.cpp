@@ -9,12 +9,12 @@
 // text read; a head of the text that is not the table's first records; a scored sheet that lost
 // its byte-order mark, a refusal or warning that names no row, or a count of refused rows beyond
 // the refusals.
-#include "AnsiText.h"
 #include "CsvTable.h"
 #include "CsvTexts.h"
-#include "Error.h"
 #include "FuzzFinding.h"
 #include "SheetScorer.h"
+#include "core/AnsiText.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 #include <cstdio>

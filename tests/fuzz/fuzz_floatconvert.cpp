@@ -8,7 +8,7 @@
 // at least one digit. The value is the one nearest to the decimal number in the target type; a
 // number that rounds beyond the type's largest finite value is refused, one too small in magnitude
 // becomes a subnormal number or zero without failing.
-#include "FloatConvert.h"
+#include "core/FloatConvert.h"
 
 #include <algorithm>
 #include <bit>

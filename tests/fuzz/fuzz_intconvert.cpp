@@ -6,8 +6,8 @@
 // The rules: blanks (spaces only) may lead; then either an optional sign and decimal digits in
 // the signed 32-bit range, or a "$", "x" or "0x" prefix (any case) and hexadecimal digits that
 // fit 32 bits (taken as two's complement); nothing may follow the digits.
-#include "Error.h"
-#include "IntConvert.h"
+#include "core/Error.h"
+#include "core/IntConvert.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,11 +7,11 @@
 // A finding is: a crash or sanitizer report; an exception that is not the kit's Error; an Error
 // whose message is not one the reader or the integer conversion raises at that point; a broken
 // invariant of the item list or the cursor.
-#include "AnsiText.h"
 #include "BasicRead.h"
-#include "Error.h"
 #include "FuzzFinding.h"
-#include "IntConvert.h"
+#include "core/AnsiText.h"
+#include "core/Error.h"
+#include "core/IntConvert.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,10 +10,10 @@
 // (an empty value that is not an empty cell, a number that is not plain decimal text which reads
 // back as itself); a merged area outside the table, or a covered cell that holds something.
 #include "DecimalText.h"
-#include "FloatConvert.h"
 #include "FuzzArchive.h"
 #include "WorkbookLimits.h"
 #include "WorkbookReader.h"
+#include "core/FloatConvert.h"
 
 const char* const FuzzTargetName = "fuzz_workbook";
 

@@ -1,4 +1,4 @@
-#include "ShellOpen.h"
+#include "desktop/ShellOpen.h"
 
 #include <QCoreApplication>
 #include <QDir>

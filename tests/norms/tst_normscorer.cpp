@@ -1,7 +1,7 @@
-#include "Error.h"
-#include "FloatConvert.h"
 #include "NormScorer.h"
 #include "NormTable.h"
+#include "core/Error.h"
+#include "core/FloatConvert.h"
 
 #include <QTest>
 #include <cfloat>

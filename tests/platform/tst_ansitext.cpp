@@ -1,5 +1,5 @@
-#include "AnsiText.h"
-#include "Error.h"
+#include "core/AnsiText.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QTemporaryDir>

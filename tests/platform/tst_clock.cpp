@@ -1,7 +1,7 @@
 // The real clock's two counters, and an interval taken on them.
 
-#include "SystemClock.h"
-#include "TrialTime.h"
+#include "clock/SystemClock.h"
+#include "core/TrialTime.h"
 
 #include <QTest>
 #include <thread>

@@ -2,11 +2,11 @@
 // through it are on the screen when fill() returns, and key presses injected through XTest are
 // noted on it and matched to the key events Qt hands over.
 
-#include "DirectDisplay.h"
-#include "MonotonicClock.h"
-#include "SystemClock.h"
-#include "X11DrawnPresentation.h"
-#include "X11FramePresentation.h"
+#include "clock/SystemClock.h"
+#include "desktop/MonotonicClock.h"
+#include "x11/DirectDisplay.h"
+#include "x11/X11DrawnPresentation.h"
+#include "x11/X11FramePresentation.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

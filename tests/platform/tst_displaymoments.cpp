@@ -1,7 +1,7 @@
 // The moments display servers report, turned into the moments a reaction is timed by: pure
 // arithmetic, the same for every server.
 
-#include "DisplayMoments.h"
+#include "timing/DisplayMoments.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // A presented frame's onset from one look at DXGI's frame statistics or the compositor's timing:
 // counts matched to the present, later samples counted back, figures of another clock refused.
 
-#include "FrameOnset.h"
+#include "timing/FrameOnset.h"
 
 #include <QTest>
 

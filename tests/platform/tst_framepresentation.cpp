@@ -1,8 +1,8 @@
 // Squares presented in a window of their own, and painted instead for the rest of the session
 // once a present has failed.
 
-#include "FramePresentation.h"
-#include "MonotonicClock.h"
+#include "desktop/FramePresentation.h"
+#include "desktop/MonotonicClock.h"
 
 #include <QColor>
 #include <QLoggingCategory>

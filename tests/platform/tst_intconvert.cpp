@@ -1,5 +1,5 @@
-#include "Error.h"
-#include "IntConvert.h"
+#include "core/Error.h"
+#include "core/IntConvert.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Matching the key presses noted on the program's own connection to the key events Qt hands
 // over, with and without the server's time on them.
 
-#include "KeyArrivals.h"
+#include "timing/KeyArrivals.h"
 
 #include <QTest>
 

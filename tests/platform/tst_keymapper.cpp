@@ -1,4 +1,4 @@
-#include "KeyMapper.h"
+#include "desktop/KeyMapper.h"
 
 #include <QKeyEvent>
 #include <QTest>

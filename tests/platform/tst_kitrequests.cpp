@@ -1,7 +1,7 @@
 // When the desktop's real-time service may be asked: within its limit of requests in any 20 s,
 // and not again in a run in which it refused.
 
-#include "KitRequests.h"
+#include "linux/KitRequests.h"
 
 #include <QTest>
 

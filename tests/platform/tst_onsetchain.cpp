@@ -1,7 +1,7 @@
 // The first way of timing a present's onset that works, learnt from the machine as the presents
 // are timed: sources scripted as the readings they give, one per look.
 
-#include "OnsetChain.h"
+#include "timing/OnsetChain.h"
 
 #include <QTest>
 #include <memory>

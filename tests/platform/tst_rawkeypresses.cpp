@@ -1,7 +1,7 @@
 // Matching the raw key presses a reader thread notes to the key messages the window handles,
 // in every order the two can come in.
 
-#include "RawKeyPresses.h"
+#include "timing/RawKeyPresses.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Raw keyboard records turned into the codes Qt's key events carry on Windows, and the new
 // presses told from a held key's repeats.
 
-#include "RawKeys.h"
+#include "timing/RawKeys.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // itself, or through the desktop's RealtimeKit service (realtimekit.sh runs this as an
 // unprivileged user beside a stand-in for the service).
 
-#include "KitRequests.h"
-#include "RealtimePriority.h"
+#include "linux/KitRequests.h"
+#include "linux/RealtimePriority.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 // What a run asks of Windows is held for the run and given back when it ends.
 
-#include "RunConditions.h"
-#include "RunConditionsCalls.h"
+#include "desktop/RunConditions.h"
+#include "windows/RunConditionsCalls.h"
 
 #include <QTest>
 

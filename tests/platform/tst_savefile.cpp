@@ -1,5 +1,5 @@
-#include "Error.h"
-#include "SaveFile.h"
+#include "core/Error.h"
+#include "core/SaveFile.h"
 
 #include <QDir>
 #include <QFile>

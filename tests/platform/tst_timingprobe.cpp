@@ -2,7 +2,7 @@
 // under Wine (a newer Wine, or a change of ours that asks differently) shows here. On Windows
 // itself the lines are printed for the tester and nothing is compared.
 
-#include "TimingProbe.h"
+#include "windows/TimingProbe.h"
 
 #include <QFile>
 #include <QTest>

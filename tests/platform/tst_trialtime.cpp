@@ -1,7 +1,7 @@
 // The time arithmetic of a trial: whole milliseconds from the square's onset to a key, across a
 // wrap of the tick counter, and the key pressed before the square was on the screen.
 
-#include "TrialTime.h"
+#include "core/TrialTime.h"
 
 #include <QTest>
 

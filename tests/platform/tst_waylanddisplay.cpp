@@ -1,8 +1,8 @@
 // The compositor's word on the program's frames, on Weston's headless back end (the test runs in
 // a Weston session): a content the window paints is timed from the frame that showed it.
 
-#include "MonotonicClock.h"
-#include "WaylandDisplay.h"
+#include "desktop/MonotonicClock.h"
+#include "wayland/WaylandDisplay.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,7 +1,7 @@
 // Key codes as Windows delivers a key: Qt's key, the scan code of the key message (with its
 // extended-key flag 0x100) and the message's virtual-key code.
 
-#include "KeyMapper.h"
+#include "desktop/KeyMapper.h"
 
 #include <QKeyEvent>
 #include <QTest>

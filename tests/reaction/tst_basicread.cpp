@@ -1,5 +1,5 @@
 #include "BasicRead.h"
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "KeyMapper.h"
 #include "RunReport.h"
 #include "StimulusLayout.h"
+#include "desktop/KeyMapper.h"
 
 #include <QKeyEvent>
 #include <QTest>

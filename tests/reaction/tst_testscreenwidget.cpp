@@ -1,8 +1,8 @@
 // The test screen as a real window: real key events, the real boxes and the start timer.
 
 #include "ScriptedClock.h"
-#include "SystemClock.h"
 #include "TestFRM.h"
+#include "clock/SystemClock.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,10 +3,10 @@
 // report fits on the screen, and real-time priority ends with the wait it was taken for.
 
 #include "RunReport.h"
-#include "ScreenPixels.h"
 #include "StimulusLayout.h"
-#include "SystemClock.h"
 #include "TestFRM.h"
+#include "clock/SystemClock.h"
+#include "desktop/ScreenPixels.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "Error.h"
 #include "NormScorer.h"
 #include "NormTable.h"
 #include "PolishCount.h"
 #include "SheetScorer.h"
 #include "SheetSource.h"
+#include "core/Error.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,5 +1,3 @@
-#include "Error.h"
-#include "FloatConvert.h"
 #include "NormScorer.h"
 #include "NormTable.h"
 #include "ScorerCommand.h"
@@ -7,6 +5,8 @@
 #include "SheetSource.h"
 #include "WorkbookReader.h"
 #include "ZipFixture.h"
+#include "core/Error.h"
+#include "core/FloatConvert.h"
 
 #include <QFile>
 #include <QProcess>

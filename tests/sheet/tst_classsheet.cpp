@@ -1,6 +1,6 @@
 #include "ClassSheet.h"
-#include "Error.h"
 #include "ZipFixture.h"
+#include "core/Error.h"
 
 #include <QTest>
 
@@ -222,6 +222,10 @@ private slots:
         QCOMPARE(cells[3].last(), text("niepełna: bez punktów za: Reakcja złożona (brak wyniku)"));
         QCOMPARE(cells[4][0], number("5"));
         QCOMPARE(cells[4][2], text("13, 14 i 15 lat"));
+        // Told apart in the saved sheet: each "pkt" column and "Razem".
+        const SheetFormat format
+            = ClassSheet::load(workbookFixture("libreoffice.ods")).pointsSheetFormat();
+        QCOMPARE(format.pointsColumns, QList<int>({ 4, 6, 8, 10, 11 }));
     }
 
     // Every pupil's row of the points sheet is the row of the scored sheet of that number, a

@@ -1,5 +1,5 @@
-#include "Error.h"
 #include "SheetFile.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFile>

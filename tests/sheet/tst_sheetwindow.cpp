@@ -1,10 +1,10 @@
-#include "FloatConvert.h"
 #include "NormScorer.h"
 #include "NormTable.h"
-#include "NumberFormat.h"
 #include "SheetWindow.h"
 #include "WorkbookReader.h"
 #include "ZipFixture.h"
+#include "core/FloatConvert.h"
+#include "core/NumberFormat.h"
 
 #include "SheetScorer.h"
 

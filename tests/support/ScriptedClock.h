@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "desktop/Clock.h"
 
 #include <QKeyEvent>
 #include <QPointer>

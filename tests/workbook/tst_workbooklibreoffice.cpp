@@ -3,10 +3,10 @@
 // for cell, and the points sheet as the rows written, with its header row bold. soffice
 // exits 0 also when it cannot load a file, so what it wrote is what counts. One soffice run
 // converts every copy.
-#include "Error.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 #include "ZipFixture.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "Error.h"
 #include "PackageRelationships.h"
 #include "XlsxCellFormats.h"
 #include "XmlEdit.h"
 #include "XmlText.h"
+#include "core/Error.h"
 
 #include <QTest>
 

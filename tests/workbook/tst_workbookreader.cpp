@@ -1,7 +1,7 @@
 #include "CellAddress.h"
-#include "Error.h"
 #include "WorkbookReader.h"
 #include "ZipFixture.h"
+#include "core/Error.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -1,8 +1,8 @@
-#include "Error.h"
 #include "SheetNaming.h"
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 #include "ZipFixture.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameOnset.h"
+#include "timing/FrameOnset.h"
 
 #include <QString>
 #include <functional>

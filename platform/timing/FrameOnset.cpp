@@ -1,4 +1,4 @@
-#include "FrameOnset.h"
+#include "timing/FrameOnset.h"
 
 namespace {
 

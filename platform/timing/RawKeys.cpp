@@ -1,4 +1,4 @@
-#include "RawKeys.h"
+#include "timing/RawKeys.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "SystemParts.h"
+#include "clock/SystemParts.h"
 
-#include "DxgiPresentation.h"
-#include "HandledKeyTiming.h"
-#include "PaintedPresentation.h"
-#include "RawInputKeyTiming.h"
-#include "RawKeyboard.h"
+#include "desktop/HandledKeyTiming.h"
+#include "desktop/PaintedPresentation.h"
+#include "windows/DxgiPresentation.h"
+#include "windows/RawInputKeyTiming.h"
+#include "windows/RawKeyboard.h"
 
 #include <QWidget>
 
@@ -26,5 +26,5 @@ SystemParts pickSystemParts(QWidget& window, Onset onset)
             return parts;
         }
     }
-    return { std::make_unique<PaintedPresentation>(), std::make_unique<HandledKeyTiming>() };
+    return { std::make_unique<PaintedPresentation>(), std::make_unique<HandledKeyTiming>(), {} };
 }

@@ -1,4 +1,4 @@
-#include "KeyArrivals.h"
+#include "timing/KeyArrivals.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "OnsetChain.h"
+#include "timing/OnsetChain.h"
 
 #include <utility>
 

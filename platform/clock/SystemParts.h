@@ -1,8 +1,10 @@
 #pragma once
 
-#include "KeyTiming.h"
-#include "Presentation.h"
+#include "desktop/KeyTiming.h"
+#include "desktop/Presentation.h"
+#include "desktop/WaitPriority.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -13,6 +15,9 @@ struct SystemParts
 {
     std::unique_ptr<Presentation> presentation;
     std::unique_ptr<KeyTiming> keys;
+    // Raises the calling thread to real-time priority while what it returns lives, for a key wait
+    // that sleeps on the key timing's own connection; empty where the system has no such wait.
+    std::function<std::unique_ptr<WaitPriority>()> raisePriority;
 };
 
 // `onset`: how squares are to be put on the screen where the system can do it either way.

@@ -5,7 +5,8 @@
 #include <optional>
 
 // The key presses noted as they arrived on the program's own X connection, waiting to be matched
-// to the key events Qt hands over later.
+// to the key events Qt hands over later. (Windows raw input has a matching of its own:
+// RawKeyPresses.)
 //
 // A key event that carries the X server's time is matched by key code and that time. Some
 // routes drop the time on the way: with the desktop's accessibility bridge on, Qt first offers

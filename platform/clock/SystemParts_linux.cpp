@@ -1,14 +1,15 @@
-#include "SystemParts.h"
+#include "clock/SystemParts.h"
 
-#include "DirectDisplay.h"
-#include "HandledKeyTiming.h"
-#include "PaintedPresentation.h"
-#include "WaylandDisplay.h"
-#include "WaylandKeyTiming.h"
-#include "WaylandPresentation.h"
-#include "X11DrawnPresentation.h"
-#include "X11FramePresentation.h"
-#include "X11KeyTiming.h"
+#include "desktop/HandledKeyTiming.h"
+#include "desktop/PaintedPresentation.h"
+#include "linux/RealtimePriority.h"
+#include "wayland/WaylandDisplay.h"
+#include "wayland/WaylandKeyTiming.h"
+#include "wayland/WaylandPresentation.h"
+#include "x11/DirectDisplay.h"
+#include "x11/X11DrawnPresentation.h"
+#include "x11/X11FramePresentation.h"
+#include "x11/X11KeyTiming.h"
 
 namespace {
 
@@ -44,13 +45,22 @@ SystemParts waylandParts(QWidget& window)
     return parts;
 }
 
-} // namespace
-
-SystemParts pickSystemParts(QWidget& window, Onset onset)
+SystemParts systemParts(QWidget& window, Onset onset)
 {
     if (WaylandDisplay::isWayland())
         return waylandParts(window);
     if (std::optional<SystemParts> x11 = x11Parts(window, onset))
         return std::move(*x11);
-    return { std::make_unique<PaintedPresentation>(), std::make_unique<HandledKeyTiming>() };
+    return { std::make_unique<PaintedPresentation>(), std::make_unique<HandledKeyTiming>(), {} };
+}
+
+} // namespace
+
+// A key wait that sleeps on the key timing's own connection (X11's) may do so at real-time
+// priority.
+SystemParts pickSystemParts(QWidget& window, Onset onset)
+{
+    SystemParts parts = systemParts(window, onset);
+    parts.raisePriority = [] { return std::make_unique<RealtimePriority>(); };
+    return parts;
 }

@@ -1,16 +1,15 @@
-#include "SystemClock.h"
+#include "clock/SystemClock.h"
 
-#include "EventLoopWait.h"
-#include "HandledKeyTiming.h"
-#include "MonotonicClock.h"
-#include "PaintedPresentation.h"
-#include "RealtimePriority.h"
-#include "SystemParts.h"
-#include "TimingTrace.h"
+#include "clock/KeyConnectionWake.h"
+#include "clock/SystemParts.h"
+#include "desktop/EventLoopWait.h"
+#include "desktop/HandledKeyTiming.h"
+#include "desktop/MonotonicClock.h"
+#include "desktop/PaintedPresentation.h"
+#include "desktop/TimingTrace.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QSocketNotifier>
 
 SystemClock::SystemClock()
     : m_presentation(std::make_unique<PaintedPresentation>())
@@ -27,11 +26,8 @@ void SystemClock::attach(QWidget& window, Onset onset)
     SystemParts parts = pickSystemParts(window, onset);
     m_presentation = std::move(parts.presentation);
     m_keys = std::move(parts.keys);
-    if (m_keys->socket() < 0)
-        return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_keys->socket(), QSocketNotifier::Read);
-    QObject::connect(
-        m_notifier.get(), &QSocketNotifier::activated, [this] { m_keys->poll(microTicks()); });
+    m_wake = KeyConnectionWake::make(*m_keys, [this] { return microTicks(); });
+    m_keyWait.attach(*m_keys, m_wake != nullptr, std::move(parts.raisePriority));
 }
 
 quint32 SystemClock::tickCount()
@@ -83,36 +79,15 @@ void SystemClock::waitForEvents(std::optional<quint32> deadline)
 
 void SystemClock::awaitKey()
 {
-    // A press noted by a reader of its own as it arrives is timed right however late its event
-    // is handled: the wait sleeps until something comes.
-    if (m_keys->notedOnArrival()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        return;
-    }
-    if (m_keyWait == KeyWait::Spin || !m_notifier) {
-        processEvents();
-        return;
-    }
-    // Without real-time priority the wait spins as ever: a sleeping thread of ordinary priority
-    // wakes late on a busy processor.
-    if (m_keyWait == KeyWait::BlockRealtime && !(m_urgent && m_urgent->raised())) {
-        processEvents();
-        return;
-    }
-    // The connection may hold what was read along with a reply: the socket would not tell.
-    m_keys->poll(microTicks());
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_keyWait.awaitKey(*this);
 }
 
-// Held from the first wait for the key to the key, and nothing spins meanwhile: the drawing
-// before and after the wait, which may, runs at ordinary priority.
 void SystemClock::startTimedKeyWait()
 {
-    if (m_keyWait == KeyWait::BlockRealtime && m_notifier)
-        m_urgent = std::make_unique<RealtimePriority>();
+    m_keyWait.startTimedKeyWait();
 }
 
 void SystemClock::endTimedKeyWait()
 {
-    m_urgent.reset();
+    m_keyWait.endTimedKeyWait();
 }

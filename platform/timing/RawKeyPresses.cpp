@@ -1,4 +1,4 @@
-#include "RawKeyPresses.h"
+#include "timing/RawKeyPresses.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DisplayMoments.h"
+#include "timing/DisplayMoments.h"
 
 #include <algorithm>
 
