@@ -468,9 +468,11 @@ struct FalseStarts
     int presses = 0; // presses near the delay's end, made before the probe saw the square
     int alreadyUp = 0; // none made there: the square was up already
     QList<int> taken; // the times recorded for presses before the square taken for answers
+    // Presses the probe made before it saw the square, though the square was up already by the
+    // onset the program took: answers (the time recorded, and the press's write end - onset, ms).
+    QList<std::pair<int, double>> cameUp;
     int withdrawn = 0; // squares shown, then withdrawn for a press before them
     QList<double> beforeOnset; // such a press to the onset of the square it withdrew, ms
-    QList<double> pressMoments; // monotonic clock, ms
 };
 
 struct Variant
@@ -704,11 +706,13 @@ private:
         m_screen.press(XK_space); // the start prompt; the first delay starts when it is taken
         double delayFrom = m_screen.waitForRawKey(2000);
         QList<std::optional<Trial>> truth;
+        QList<std::optional<double>> nearPresses; // per signal, the moment its write ended
         std::optional<double> alreadySeen; // the square of this signal, seen before its presses
         for (int i = 0; i < SignalsPerRun; ++i) {
             const QPoint place = i % 2 == 0 ? m_left : m_right;
             const QPoint other = i % 2 == 0 ? m_right : m_left;
             const KeySym key = i % 2 == 0 ? XK_q : XK_p;
+            nearPresses << std::nullopt;
             if (!alreadySeen) {
                 sleepUntil(delayFrom + 100);
                 m_screen.press(key);
@@ -717,7 +721,7 @@ private:
                 if (m_screen.white(place)) {
                     ++f.alreadyUp;
                 } else {
-                    f.pressMoments << m_screen.press(key).written;
+                    nearPresses.last() = m_screen.press(key).written;
                     ++f.presses;
                 }
             }
@@ -756,18 +760,29 @@ private:
                      .arg(truth.size()));
         // Each square shown has its onset: those beyond one per signal were withdrawn.
         f.withdrawn += int(recorded.onsets.size()) - int(truth.size());
-        for (double press : std::as_const(f.pressMoments)) {
+        for (int i = 0; i < truth.size(); ++i) {
+            if (!nearPresses[i])
+                continue;
+            const double press = *nearPresses[i];
             const auto next = std::find_if(recorded.onsets.begin(), recorded.onsets.end(),
                 [press](double onset) { return onset > press; });
-            if (next != recorded.onsets.end() && *next - press < FalseStartDelayMs / 2)
+            const bool soon
+                = next != recorded.onsets.end() && *next - press < FalseStartDelayMs / 2;
+            if (truth[i] && soon)
                 f.beforeOnset << *next - press;
-        }
-        f.pressMoments.clear();
-        for (int i = 0; i < truth.size(); ++i) {
-            if (!truth[i]) {
-                f.taken << recorded.times[i];
+            if (truth[i])
                 continue;
-            }
+            // Taken for the answer: a fault if the press's write had ended before the onset.
+            if (soon)
+                f.taken << recorded.times[i];
+            else if (next != recorded.onsets.begin())
+                f.cameUp << std::pair { recorded.times[i], press - *std::prev(next) };
+            else
+                fail(QStringLiteral("no onset for a square answered before it was seen"));
+        }
+        for (int i = 0; i < truth.size(); ++i) {
+            if (!truth[i])
+                continue;
             v.errors << recorded.times[i] - truth[i]->written;
             v.errorsFromWriteStart << recorded.times[i] - truth[i]->writing;
             v.ownShare << recorded.times[i] - truth[i]->keySeen;
@@ -865,14 +880,15 @@ QString falseStartSummary(const Variant& v)
     // rounding and the server's whole-millisecond stamp is certainly below the true time.
     const auto below = std::count_if(v.errorsFromWriteStart.begin(), v.errorsFromWriteStart.end(),
         [](double x) { return x < -1.5; });
-    QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+    QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                        .arg(v.name, -6)
-                       .arg(v.errors.size() + f.taken.size(), 7)
+                       .arg(v.errors.size() + f.taken.size() + f.cameUp.size(), 7)
                        .arg(f.early, 6)
                        .arg(f.presses, 6)
                        .arg(f.alreadyUp, 5)
-                       .arg(f.presses - f.withdrawn - f.taken.size(), 8)
+                       .arg(f.presses - f.withdrawn - f.taken.size() - f.cameUp.size(), 8)
                        .arg(f.withdrawn, 9)
+                       .arg(f.cameUp.size(), 5)
                        .arg(f.taken.size(), 6)
                        .arg(below, 10);
     if (!before.isEmpty())
@@ -882,6 +898,11 @@ QString falseStartSummary(const Variant& v)
                     .arg(before.last(), 6, 'f', 3);
     for (int ms : f.taken)
         line += QStringLiteral("\n  taken for an answer, recorded %1 ms").arg(ms);
+    for (const auto& [ms, after] : f.cameUp)
+        line += QStringLiteral("\n  made as the square came up (its write ended %1 ms after "
+                               "the onset): an answer, recorded %2 ms")
+                    .arg(after, 0, 'f', 3)
+                    .arg(ms);
     return line;
 }
 
@@ -955,9 +976,12 @@ QString report(
         out << "\nPresses before the square (variant false): early, 100 ms into the delay; near, "
                "around the delay's end before the probe saw the square (none where it was up "
                "already); of those, in the delay, or after it with the square withdrawn (press "
-               "to that square's onset, ms), or taken for an answer; answers recorded more than "
+               "to that square's onset, ms), or made as the square came up by the program's onset "
+               "(late: an answer), or taken for an answer though made before it; answers recorded "
+               "more than "
                "1.5 ms below the true time (the press timed when its write began)\n"
-            << "variant trials  early  near   up in-delay withdrawn  taken below-true   onset: "
+            << "variant trials  early  near   up in-delay withdrawn  late  taken below-true   "
+               "onset: "
                "min median    max\n";
         for (const Variant& v : variants)
             if (v.name == QLatin1String("false"))
