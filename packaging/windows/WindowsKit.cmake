@@ -34,8 +34,10 @@ add_custom_target(kamt_windows_runtime ALL
 
 # Qt's own texts in Polish (the file dialog, its questions): the programs look for Qt's
 # translation in translations/ beside them. The file is Debian's (qt6-translations-l10n) of
-# the Qt version the DLLs are built from; it holds no code.
-find_file(KAMT_QTBASE_PL qtbase_pl.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH)
+# the Qt version the DLLs are built from; it holds no code. It is a file of the build machine,
+# not of the Windows sysroot the cross toolchain confines searches to.
+find_file(KAMT_QTBASE_PL qtbase_pl.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
+    NO_CMAKE_FIND_ROOT_PATH)
 if(NOT KAMT_QTBASE_PL)
     message(FATAL_ERROR "qtbase_pl.qm not found (scripts/install-deps.sh installs "
         "qt6-translations-l10n)")

@@ -8,6 +8,7 @@
 #include "core/Error.h"
 #include "core/FloatConvert.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -238,18 +239,21 @@ private slots:
         QTest::addColumn<QString>("messages");
         const QString ukryty = QStringLiteral(KAMT_WORKBOOK_FIXTURES "/ukryty.ods");
         const QString openpyxl = QStringLiteral(KAMT_WORKBOOK_FIXTURES "/openpyxl-aktywny.xlsx");
+        // The messages name the file as the system writes paths.
+        const QString ukrytyShown = QDir::toNativeSeparators(ukryty);
+        const QString openpyxlShown = QDir::toNativeSeparators(openpyxl);
         QTest::newRow("the active sheet, not the hidden first") << openpyxl << QStringList {} << 1
                                                                 << Bom
                 + "Nazwisko;Wiek;Reakcja prosta;Reakcja prosta pkt;Reakcja złożona;Reakcja "
                   "złożona pkt;Uwagi\r\nNowak;12;0,3;2;'=C2/40;;'=B2/40\r\n"
-                                                                << "kamt-punkty: " + openpyxl
+                                                                << "kamt-punkty: " + openpyxlShown
                 + ": wiersz 2, kolumna \"Reakcja złożona\": \"=C2/40\" to formuła bez zapisanej "
                   "wartości; otwórz skoroszyt w arkuszu kalkulacyjnym, by ją policzył, i zapisz "
                   "go\nkamt-punkty: "
-                + openpyxl + ": odrzucone komórki: 1; ich punkty są puste\n";
+                + openpyxlShown + ": odrzucone komórki: 1; ich punkty są puste\n";
         QTest::newRow("the first visible sheet cannot be scored")
             << ukryty << QStringList {} << 2 << QByteArray()
-            << "kamt-punkty: " + ukryty
+            << "kamt-punkty: " + ukrytyShown
                 + ": arkusz \"Instrukcja\": w pierwszym wierszu (nagłówku) nie ma kolumny "
                   "\"Wiek\" z wiekiem w latach lub grupą wiekową; to arkusz, na którym skoroszyt "
                   "się otwiera; wybierz inny opcją -a \"nazwa\" (arkusze skoroszytu: \"Klasa 5b "
@@ -257,7 +261,7 @@ private slots:
         QTest::newRow("a hidden sheet chosen")
             << ukryty << QStringList { "-a", "Klasa 5b 2023" } << 0
             << Bom + "Nazwisko;Wiek;Reakcja prosta;Reakcja prosta pkt\r\nStary;12;0,4;0\r\n"
-            << "kamt-punkty: " + ukryty
+            << "kamt-punkty: " + ukrytyShown
                 + ": arkusz \"Klasa 5b 2023\" jest ukryty w skoroszycie; liczony, bo wybrano go "
                   "opcją -a\n";
         QTest::newRow("the visible class chosen") << ukryty << QStringList { "-a", "3" } << 0
