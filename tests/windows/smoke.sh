@@ -204,12 +204,13 @@ sheet() {
     windows=$(xdotool search --onlyvisible --name "^Punkty klasy\$" | wc -l)
     [ "$windows" -eq 1 ] || fail "$windows windows 'Punkty klasy' (an error box?)"
     # Two refused cells (Kowalska's "#DIV/0!", Wiśniewski's missing age), more than one cell's
-    # worth of the colour (a cell is about 1700 pixels of it beside its text and icon; both:
-    # 3452); five points columns of four pupils (34133), a colour nowhere else.
+    # worth of the colour (with the columns as narrow as their headers allow, a cell is about
+    # 1100 pixels of it beside its text and icon; both: 2227); five points columns of four pupils,
+    # a colour nowhere else.
     refused=$(pixels_of sheet "$refused_colour")
     local points
     points=$(pixels_of sheet "$points_colour")
-    [ "$refused" -ge 2500 ] || fail "refused cells: $refused pixels of $refused_colour, not 2500 or more"
+    [ "$refused" -ge 1700 ] || fail "refused cells: $refused pixels of $refused_colour, not 1700 or more"
     [ "$points" -ge 20000 ] || fail "points columns: $points pixels of $points_colour, not 20000 or more"
     # Closed as a user closes it, the window found again: Wine may have made it anew meanwhile.
     id=$(window "Punkty klasy" 10)
