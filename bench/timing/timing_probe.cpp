@@ -163,8 +163,13 @@ public:
                 XEvent event;
                 XNextEvent(m_keys, &event);
                 if (event.xcookie.type == GenericEvent && event.xcookie.extension == m_xinput
-                    && event.xcookie.evtype == XI_RawKeyPress)
+                    && event.xcookie.evtype == XI_RawKeyPress) {
+                    if (XGetEventData(m_keys, &event.xcookie)) {
+                        lastKeyServerTime = static_cast<XIRawEvent*>(event.xcookie.data)->time;
+                        XFreeEventData(m_keys, &event.xcookie);
+                    }
                     return now;
+                }
             }
         }
         return -1;
@@ -218,6 +223,9 @@ public:
 
     double pollGapMs = 0;
     double lastPoll = 0;
+    // The server's time of the last raw key press waitForRawKey returned: the moment, in whole
+    // milliseconds of the monotonic clock, the server took the key in.
+    Time lastKeyServerTime = 0;
 
     // A key press and release; the moments the press's write to the server began and ended.
     // The server may already be reading it before the write returns: waking it is part of the
@@ -461,6 +469,13 @@ private:
     QProcess m_process;
 };
 
+struct LatePress
+{
+    int recorded;
+    double written;
+    double serverTime;
+};
+
 // The presses of the false-start variant that answer nothing, and what the program made of them.
 struct FalseStarts
 {
@@ -468,9 +483,10 @@ struct FalseStarts
     int presses = 0; // presses near the delay's end, made before the probe saw the square
     int alreadyUp = 0; // none made there: the square was up already
     QList<int> taken; // the times recorded for presses before the square taken for answers
-    // Presses the probe made before it saw the square, though the square was up already by the
-    // onset the program took: answers (the time recorded, and the press's write end - onset, ms).
-    QList<std::pair<int, double>> cameUp;
+    // Presses the probe made before it saw the square that the server took in only in or after
+    // the millisecond of the onset: answers for every client (the time recorded; the press's
+    // write end and the server's moment of it, each less the onset, ms).
+    QList<LatePress> cameUp;
     int withdrawn = 0; // squares shown, then withdrawn for a press before them
     QList<double> beforeOnset; // such a press to the onset of the square it withdrew, ms
 };
@@ -706,14 +722,20 @@ private:
         m_screen.press(XK_space); // the start prompt; the first delay starts when it is taken
         double delayFrom = m_screen.waitForRawKey(2000);
         QList<std::optional<Trial>> truth;
-        QList<std::optional<double>> nearPresses; // per signal, the moment its write ended
-        std::optional<double> alreadySeen; // the square of this signal, seen before its presses
+        struct NearPress
+        {
+            double written; // the moment the press's write ended, ms
+            Time serverTime; // the server's moment of it, whole ms
+        };
+        QList<std::optional<NearPress>> nearPresses; // per signal
+        // The moment the square of this signal was seen before its presses; -1 for not yet.
+        double alreadySeen = -1;
         for (int i = 0; i < SignalsPerRun; ++i) {
             const QPoint place = i % 2 == 0 ? m_left : m_right;
             const QPoint other = i % 2 == 0 ? m_right : m_left;
             const KeySym key = i % 2 == 0 ? XK_q : XK_p;
             nearPresses << std::nullopt;
-            if (!alreadySeen) {
+            if (alreadySeen < 0) {
                 sleepUntil(delayFrom + 100);
                 m_screen.press(key);
                 ++f.early;
@@ -721,15 +743,19 @@ private:
                 if (m_screen.white(place)) {
                     ++f.alreadyUp;
                 } else {
-                    nearPresses.last() = m_screen.press(key).written;
+                    m_screen.dropKeys();
+                    const double written = m_screen.press(key).written;
+                    if (m_screen.waitForRawKey(2000) < 0)
+                        fail(QStringLiteral("the probe did not receive its own key press"));
+                    nearPresses.last() = NearPress { written, m_screen.lastKeyServerTime };
                     ++f.presses;
                 }
             }
             for (;;) {
-                const auto [which, seen] = alreadySeen
-                    ? std::pair { 0, *alreadySeen }
+                const auto [which, seen] = alreadySeen >= 0
+                    ? std::pair { 0, alreadySeen }
                     : m_screen.waitForEither(place, other, 3 * FalseStartDelayMs + 2000);
-                alreadySeen.reset();
+                alreadySeen = -1;
                 if (which < 0)
                     fail(QStringLiteral("no square after a press before it"));
                 if (which == 1) { // the next signal's square: this one was answered already
@@ -763,7 +789,7 @@ private:
         for (int i = 0; i < truth.size(); ++i) {
             if (!nearPresses[i])
                 continue;
-            const double press = *nearPresses[i];
+            const double press = nearPresses[i]->written;
             const auto next = std::find_if(recorded.onsets.begin(), recorded.onsets.end(),
                 [press](double onset) { return onset > press; });
             const bool soon
@@ -772,13 +798,17 @@ private:
                 f.beforeOnset << *next - press;
             if (truth[i])
                 continue;
-            // Taken for the answer: a fault if the press's write had ended before the onset.
-            if (soon)
-                f.taken << recorded.times[i];
-            else if (next != recorded.onsets.begin())
-                f.cameUp << std::pair { recorded.times[i], press - *std::prev(next) };
-            else
+            // Taken for the answer: a fault if the server had the key before the onset (its
+            // whole millisecond ended before it). A write ended before the onset and taken in by
+            // a busy server after it is, for every client, a key after the square.
+            const double onset = soon ? *next : *std::prev(next);
+            if (!soon && next == recorded.onsets.begin())
                 fail(QStringLiteral("no onset for a square answered before it was seen"));
+            if (double(nearPresses[i]->serverTime) + 1 <= onset)
+                f.taken << recorded.times[i];
+            else
+                f.cameUp << LatePress { recorded.times[i], press - onset,
+                    double(nearPresses[i]->serverTime) - onset };
         }
         for (int i = 0; i < truth.size(); ++i) {
             if (!truth[i])
@@ -898,11 +928,12 @@ QString falseStartSummary(const Variant& v)
                     .arg(before.last(), 6, 'f', 3);
     for (int ms : f.taken)
         line += QStringLiteral("\n  taken for an answer, recorded %1 ms").arg(ms);
-    for (const auto& [ms, after] : f.cameUp)
-        line += QStringLiteral("\n  made as the square came up (its write ended %1 ms after "
-                               "the onset): an answer, recorded %2 ms")
-                    .arg(after, 0, 'f', 3)
-                    .arg(ms);
+    for (const LatePress& late : f.cameUp)
+        line += QStringLiteral("\n  late: its write ended %1 ms after the onset, the server's "
+                               "moment %2 ms: an answer, recorded %3 ms")
+                    .arg(late.written, 0, 'f', 3)
+                    .arg(late.serverTime, 0, 'f', 3)
+                    .arg(late.recorded);
     return line;
 }
 
@@ -976,8 +1007,10 @@ QString report(
         out << "\nPresses before the square (variant false): early, 100 ms into the delay; near, "
                "around the delay's end before the probe saw the square (none where it was up "
                "already); of those, in the delay, or after it with the square withdrawn (press "
-               "to that square's onset, ms), or made as the square came up by the program's onset "
-               "(late: an answer), or taken for an answer though made before it; answers recorded "
+               "to that square's onset, ms), or taken in by the server only in or after the "
+               "onset's millisecond "
+               "(late: an answer for every client), or taken for an answer though the server had "
+               "it before the onset; answers recorded "
                "more than "
                "1.5 ms below the true time (the press timed when its write began)\n"
             << "variant trials  early  near   up in-delay withdrawn  late  taken below-true   "
