@@ -33,15 +33,7 @@ add_custom_target(kamt_windows_runtime ALL
     COMMENT "Placing Qt's and MinGW's DLLs and the Windows plugins in the kit folder")
 
 # Qt's own texts in Polish (the file dialog, its questions): the programs look for Qt's
-# translation in translations/ beside them. The file is Debian's (qt6-translations-l10n) of
-# the Qt version the DLLs are built from; it holds no code. It is a file of the build machine,
-# not of the Windows sysroot the cross toolchain confines searches to.
-find_file(KAMT_QTBASE_PL qtbase_pl.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
-    NO_CMAKE_FIND_ROOT_PATH)
-if(NOT KAMT_QTBASE_PL)
-    message(FATAL_ERROR "qtbase_pl.qm not found (scripts/install-deps.sh installs "
-        "qt6-translations-l10n)")
-endif()
+# translation in translations/ beside them (KAMT_QTBASE_PL: the top-level CMakeLists.txt).
 configure_file(${KAMT_QTBASE_PL} ${KAMT_KIT_DIR}/translations/qtbase_pl.qm COPYONLY)
 
 # The licences: the kit's own (GPL-3.0-or-later), and the LGPL-3.0 of the Qt it ships, with a
