@@ -1,5 +1,7 @@
 #include "SheetWindow.h"
 
+#include "FlowLayout.h"
+
 #include "PolishQuotes.h"
 #include "SheetOrder.h"
 #include "SheetTableModel.h"
@@ -26,10 +28,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -53,6 +57,15 @@ const QString SavedSuffix = QStringLiteral("-punkty");
 constexpr int HighestPoints = 6;
 // The size the window asks for; a smaller screen gets its whole available area.
 constexpr QSize PreferredSize(1280, 860);
+
+// Wrapped at the width the window gives, however long: a label's text sets no minimum width.
+void wrapWithinWindow(QLabel* label)
+{
+    label->setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+}
 
 // The local file of a drop, if it brings one.
 QString droppedFile(const QMimeData* data)
@@ -82,7 +95,12 @@ SheetWindow::SheetWindow(std::function<QChar()> decimalSeparator, QWidget* paren
     , m_sorted(new SheetSortModel(this))
 {
     m_sorted->setSourceModel(m_model);
-    QCollator collator;
+    // Names sort as the user's language sorts them; where no language is set (the C locale),
+    // as Polish does, the language of the kit and of the names it is given.
+    QLocale language;
+    if (language.language() == QLocale::C)
+        language = QLocale(QLocale::Polish, QLocale::Poland);
+    QCollator collator(language);
     collator.setNumericMode(true);
     m_sorted->setCollator(collator);
     createControls();
@@ -135,6 +153,9 @@ void SheetWindow::createControls()
     savedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fileLabel = new QLabel(this);
     fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path wraps, and never makes the window wider than the screen.
+    for (QLabel* label : { savedLabel, fileLabel })
+        wrapWithinWindow(label);
     sheetLabel = new QLabel(QStringLiteral("&Arkusz:"), this);
     sheetChoice = new QComboBox(this);
     sheetChoice->setAccessibleName(QStringLiteral("Arkusz"));
@@ -142,7 +163,7 @@ void SheetWindow::createControls()
     sheetLabel->hide();
     sheetChoice->hide();
     noticeLabel = new QLabel(this);
-    noticeLabel->setWordWrap(true);
+    wrapWithinWindow(noticeLabel);
     noticeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     noticeLabel->hide();
 
@@ -167,28 +188,33 @@ void SheetWindow::createControls()
     table->setSortingEnabled(true);
     table->hide();
 
+    // The summary scrolls when the teacher (or a small, scaled screen) leaves it little room.
+    auto* below = new QScrollArea(this);
+    below->setWidget(createSummaryPart());
+    below->setWidgetResizable(true);
+    below->setFrameShape(QFrame::NoFrame);
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(table);
-    splitter->addWidget(createSummaryPart());
+    splitter->addWidget(below);
     splitter->setChildrenCollapsible(false);
     // The pupils take the room; the summary gets what is left, and the teacher moves the line.
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     splitter->hide();
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(openButton);
-    top->addWidget(saveButton);
-    top->addWidget(pdfButton);
-    if (printButton)
-        top->addWidget(printButton);
-    top->addWidget(sheetOrderButton);
-    top->addWidget(fileLabel, 1);
-    top->addWidget(sheetLabel);
-    top->addWidget(sheetChoice);
+    // The buttons wrap onto a second row rather than widen the window beyond a narrow screen.
+    auto* buttons = new FlowLayout;
+    for (QPushButton* button : { openButton, saveButton, pdfButton, printButton, sheetOrderButton })
+        if (button)
+            buttons->addWidget(button);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileLabel, 1);
+    fileRow->addWidget(sheetLabel);
+    fileRow->addWidget(sheetChoice);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addLayout(fileRow);
     layout->addWidget(noticeLabel);
     layout->addWidget(hintLabel, 1);
     layout->addWidget(splitter, 1);
@@ -558,9 +584,12 @@ void SheetWindow::showSheet()
     showSummary();
     showTotals();
     showRefusals();
-    // The pupils get all the room the summary does not need; the teacher may move the line.
-    const int below = splitter->widget(1)->minimumSizeHint().height();
-    splitter->setSizes({ std::max(splitter->height() - below, below), below });
+    // The pupils get all the room the summary does not need, and at least half of it on a
+    // small screen (the summary then scrolls); the teacher may move the line.
+    const auto* summaryArea = static_cast<const QScrollArea*>(splitter->widget(1));
+    const int below
+        = std::min(summaryArea->widget()->minimumSizeHint().height(), splitter->height() / 2);
+    splitter->setSizes({ splitter->height() - below, below });
 }
 
 void SheetWindow::showSummary()

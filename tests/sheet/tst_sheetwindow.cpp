@@ -873,17 +873,32 @@ private slots:
         QCOMPARE(m_window->totalsLabel->text(), QStringLiteral("Sumy („Razem”): wszystkie pełne."));
     }
 
-private:
-    std::unique_ptr<SheetWindow> m_window;
-
     // The whole class in view: the window within the screen's available area, the table above
     // the summary in a splitter, "Razem" right after the columns naming the pupil.
+    // Also run on a laptop's 1366x768 screen at 100 %, 125 % and 200 % (683x384 of Qt's pixels).
     void classInView()
     {
-        const QRect available = m_window->screen()->availableGeometry();
-        QVERIFY(m_window->width() <= available.width());
-        QVERIFY(m_window->height() <= available.height());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QVERIFY(m_window->openFile(Class30));
+        const QRect available = m_window->screen()->availableGeometry();
+        // However long the file's path: nothing the window holds asks for more than the screen.
+        const QSize least = m_window->minimumSizeHint();
+        QVERIFY2(least.width() <= available.width() && least.height() <= available.height(),
+            qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+        QTRY_VERIFY2(available.contains(m_window->frameGeometry()),
+            qPrintable(QStringLiteral("%1x%2+%3+%4")
+                           .arg(m_window->frameGeometry().width())
+                           .arg(m_window->frameGeometry().height())
+                           .arg(m_window->frameGeometry().x())
+                           .arg(m_window->frameGeometry().y())));
+        // The pupils have most of the room, and every total is in view without scrolling sideways.
+        QVERIFY(m_window->table->height() >= m_window->splitter->height() / 2);
+        const QHeaderView* totals = m_window->table->horizontalHeader();
+        const int totalAt = totals->sectionViewportPosition(m_window->sheet()->totalColumn());
+        QVERIFY(totalAt >= 0);
+        QVERIFY(totalAt + totals->sectionSize(m_window->sheet()->totalColumn())
+            <= m_window->table->viewport()->width());
         QCOMPARE(m_window->splitter->indexOf(m_window->table), 0);
         const ClassSheet* sheet = m_window->sheet();
         const QHeaderView* header = m_window->table->horizontalHeader();
@@ -923,43 +938,47 @@ private:
         QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
     }
 
-    // The selection copied as a spreadsheet pastes it: tabs, the user's decimal separator, the
-    // columns as seen ("Razem" beside the names), the headers when every pupil is selected.
+    // The selection copied as a spreadsheet pastes it: tabs, a workbook's numbers with the
+    // user's decimal separator (a CSV's cells as they are written), the columns as seen ("Razem"
+    // beside the names), the headers when every pupil is selected.
     void copy_data()
     {
         QTest::addColumn<QChar>("separator");
-        QTest::addColumn<QString>("time");
-        QTest::newRow("decimal comma") << QChar(u',') << "0,280";
-        QTest::newRow("decimal point") << QChar(u'.') << "0.280";
+        QTest::newRow("decimal comma") << QChar(u',');
+        QTest::newRow("decimal point") << QChar(u'.');
     }
     void copy()
     {
         QFETCH(QChar, separator);
-        QFETCH(QString, time);
         SheetWindow window([separator] { return separator; });
-        QVERIFY(window.openFile(Class30));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openFile(fixturePath("libreoffice.ods")));
         QTableView* table = window.table;
         const int total = window.sheet()->totalColumn();
+        const QString name = cell(window, 0, 0);
         const QString sum = cell(window, 0, total);
-        QVERIFY(!sum.isEmpty());
+        QVERIFY(!name.isEmpty() && !sum.isEmpty());
         auto* selection = table->selectionModel();
-        selection->select(table->model()->index(0, 0), QItemSelectionModel::Select);
-        selection->select(table->model()->index(0, 2), QItemSelectionModel::Select);
-        selection->select(table->model()->index(0, total), QItemSelectionModel::Select);
-        QCOMPARE(
-            window.selectionText(), QStringLiteral("Łukasiewicz Zofia\t%1\t%2\n").arg(sum, time));
+        // The first pupil's simple reaction, stored as 0.336.
+        for (const int column : { 0, 2, total })
+            selection->select(table->model()->index(0, column), QItemSelectionModel::Select);
+        QCOMPARE(window.selectionText(),
+            QStringLiteral("%1\t%2\t0%3\n").arg(name, sum, separator + QStringLiteral("336")));
         // Ctrl+C on the table puts it on the clipboard.
+        QGuiApplication::clipboard()->clear();
         table->setFocus();
         QTest::keySequence(table, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), window.selectionText());
 
+        QVERIFY(window.openFile(Class30));
         table->selectAll();
         const QStringList lines = window.selectionText().split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 31);
         QVERIFY(
             lines[0].startsWith(QStringLiteral("Nazwisko i imię\tWiek\tRazem\tReakcja prosta\t")));
-        QVERIFY(
-            lines[1].startsWith(QStringLiteral("Łukasiewicz Zofia\t13\t%1\t%2\t").arg(sum, time)));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Łukasiewicz Zofia\t13\t%1\t0,280\t")
+                                        .arg(cell(window, 0, window.sheet()->totalColumn()))));
     }
 
     // Tab leaves the table for the next control; the arrows move between its cells.
@@ -1073,6 +1092,9 @@ private:
         QCOMPARE(boxes.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath("brak/klasa.pdf")));
     }
+
+private:
+    std::unique_ptr<SheetWindow> m_window;
 };
 
 QTEST_MAIN(TestSheetWindow)
