@@ -65,7 +65,9 @@ QDateTime SystemClock::now()
 
 void SystemClock::processEvents()
 {
-    m_keys->poll(microTicks());
+    const quint64 now = microTicks();
+    m_keys->poll(now);
+    m_keys->passBegins(now);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -73,7 +75,9 @@ void SystemClock::waitForEvents(std::optional<quint32> deadline)
 {
     // As in processEvents(): the connection may hold what was read along with a reply, which
     // the socket would not wake the loop for.
-    m_keys->poll(microTicks());
+    const quint64 now = microTicks();
+    m_keys->poll(now);
+    m_keys->passBegins(now);
     waitInEventLoop(deadline, tickCount());
 }
 

@@ -34,4 +34,7 @@ public:
     // Reads every press that has come in on the way's own connection, noting `now` as the
     // moment of each.
     virtual void poll(quint64 now) { Q_UNUSED(now); }
+
+    // The window's event loop begins a pass at `now`: it handles every key event waiting then.
+    virtual void passBegins(quint64 now) { Q_UNUSED(now); }
 };

@@ -19,9 +19,14 @@ void RawKeyPresses::note(quint32 keycode, quint64 moment, bool foreground)
     ++m_noted;
 }
 
+void RawKeyPresses::passBegins(quint64 moment)
+{
+    m_passBegan = moment;
+}
+
 void RawKeyPresses::startTrial(quint64 moment)
 {
-    m_since = moment;
+    m_since = std::min(moment, m_passBegan);
     std::erase_if(m_presses, [&](const Press& p) { return p.moment < m_since; });
 }
 
@@ -37,7 +42,7 @@ std::optional<quint64> RawKeyPresses::take(
     return moment;
 }
 
-// The earliest press of `keycode` since the drawing began, forgotten with every press before
+// The earliest press of `keycode` since the bound of this square, forgotten with every press before
 // it: the messages come in the order of the presses, so those belong to messages already
 // handled or never to come.
 std::optional<quint64> RawKeyPresses::takeNoted(quint32 keycode)

@@ -9,6 +9,11 @@ RawInputKeyTiming::RawInputKeyTiming(std::shared_ptr<RawKeyboard> keyboard)
     : m_keyboard(std::move(keyboard))
 { }
 
+void RawInputKeyTiming::passBegins(quint64 now)
+{
+    m_keyboard->passBegins(now);
+}
+
 KeyTiming::Moment RawInputKeyTiming::keyMoment(const QKeyEvent& event, quint64 now)
 {
     if (const std::optional<quint64> arrival = m_keyboard->take(event)) {

@@ -14,6 +14,7 @@ public:
 
     Moment keyMoment(const QKeyEvent& event, quint64 now) override;
     bool notedOnArrival() const override { return true; }
+    void passBegins(quint64 now) override;
 
 private:
     std::shared_ptr<RawKeyboard> m_keyboard;

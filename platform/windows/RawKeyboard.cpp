@@ -111,6 +111,12 @@ void RawKeyboard::note(quint32 keycode, quint64 moment, bool foreground)
     m_changed.notify_all();
 }
 
+void RawKeyboard::passBegins(quint64 moment)
+{
+    std::lock_guard lock(m_mutex);
+    m_presses.passBegins(moment);
+}
+
 void RawKeyboard::startTrial(quint64 moment)
 {
     std::lock_guard lock(m_mutex);

@@ -31,6 +31,8 @@ public:
     // A square's drawing began at `moment`: presses that reached the program before it time no
     // key event from now on.
     void startTrial(quint64 moment);
+    // The window's event loop begins a pass (see RawKeyPresses).
+    void passBegins(quint64 moment);
 
     // The moment the press of the key event `event` reached the program; nothing where it is to
     // be timed when handled. A press the reader has not noted yet (its thread lost the race to

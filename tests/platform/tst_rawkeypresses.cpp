@@ -24,11 +24,11 @@ class TestRawKeyPresses : public QObject
 {
     Q_OBJECT
 private slots:
-    // `before`: what happened before the messages: presses noted, and "|@moment" for a
-    // square's drawing beginning then. `late`: the presses the reader notes while the messages
-    // wait, one each time a message waits. `messages`: the key messages handled, "r" after one
-    // that repeats a held key. `moments`: what each is timed by, its press's moment or "-" for
-    // the moment it is handled.
+    // `before`: what happened before the messages: presses noted, "^@moment" for a pass of the
+    // window's event loop beginning then, and "|@moment" for a square's drawing beginning then.
+    // `late`: the presses the reader notes while the messages wait, one each time a message waits.
+    // `messages`: the key messages handled, "r" after one that repeats a held key. `moments`: what
+    // each is timed by, its press's moment or "-" for the moment it is handled.
     void take_data()
     {
         QTest::addColumn<QString>("before");
@@ -72,6 +72,21 @@ private slots:
                                                                         << "-";
         // Pressed while the square was being presented: from before its onset, which the trial
         // itself tells.
+        // After the event loop's last pass before the square, its message not handled yet: its
+        // moment is before the onset, a false start; timed when handled, it passed for an answer.
+        QTest::newRow("a press after the loop's last pass, before the drawing")
+            << "65@200 ^@800 38@900 |@1000"
+            << ""
+            << "38"
+            << "900";
+        QTest::newRow("the same, noted after the drawing began") << "65@200 ^@800 |@1000 38@900"
+                                                                 << ""
+                                                                 << "38"
+                                                                 << "900";
+        QTest::newRow("an old press before the loop's last pass") << "38@500 ^@800 |@1000"
+                                                                  << "38@5000"
+                                                                  << "38"
+                                                                  << "5000";
         QTest::newRow("a press during the drawing") << "|@1000 38@1500"
                                                     << ""
                                                     << "38"
@@ -116,6 +131,8 @@ private slots:
         for (const QString& step : before.split(u' ', Qt::SkipEmptyParts)) {
             if (step.startsWith(u'|'))
                 presses.startTrial(step.section(u'@', 1).toULongLong());
+            else if (step.startsWith(u'^'))
+                presses.passBegins(step.section(u'@', 1).toULongLong());
             else
                 notePress(presses, step);
         }
