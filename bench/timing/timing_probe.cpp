@@ -756,6 +756,13 @@ private:
                     ? std::pair { 0, alreadySeen }
                     : m_screen.waitForEither(place, other, 3 * FalseStartDelayMs + 2000);
                 alreadySeen = -1;
+                // The last signal's square answered at once by the press before it (taken in
+                // only after the onset), up too briefly to be seen: the report comes instead of
+                // a next square. Where its press is judged below.
+                if (which < 0 && i == SignalsPerRun - 1 && nearPresses.last()) {
+                    truth << std::nullopt;
+                    break;
+                }
                 if (which < 0)
                     fail(QStringLiteral("no square after a press before it"));
                 if (which == 1) { // the next signal's square: this one was answered already

@@ -8,6 +8,7 @@
 #include "desktop/PaintedPresentation.h"
 #include "desktop/TimingTrace.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -49,6 +50,12 @@ std::optional<quint64> SystemClock::keyMoment(const QKeyEvent& event)
                                 << (event.isAutoRepeat() ? "repeat handled" : "handled")
                                 << traceMs(now) << found.how << "moment"
                                 << (found.moment ? traceMs(*found.moment) : QStringLiteral("none"));
+    // The wait for a key may be asleep in the event loop, which handed this key over from Qt's
+    // queue of window system events without counting it as a message: Windows' loop would sleep
+    // on until the next message came (the key's release), and the square stay that long after
+    // its answer or its false start. Wake it: the key has come.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
     return found.moment;
 }
 

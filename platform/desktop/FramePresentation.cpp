@@ -4,11 +4,14 @@
 #include "desktop/MonotonicClock.h"
 #include "desktop/TimingTrace.h"
 
+#include <QColor>
 #include <QRect>
 
 quint64 FramePresentation::show(
     const QRect& area, const QColor& colour, const std::function<void()>& paint)
 {
+    qCDebug(lcTiming).noquote() << "square" << colour.name() << "begins"
+                                << traceMs(monotonicMicros());
     beginSquare();
     m_showing = true;
     // Everything drawn before is on its way to the screen first, so that none of it comes after.
