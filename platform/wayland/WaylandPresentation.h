@@ -15,6 +15,10 @@ public:
 
     quint64 show(
         const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
+    TimingWay way() const override
+    {
+        return { QStringLiteral("Wayland presentation-time: czas klatki"), true };
+    }
 
 private:
     std::shared_ptr<WaylandDisplay> m_display;

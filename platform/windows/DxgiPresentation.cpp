@@ -282,3 +282,23 @@ void DxgiPresentation::hideSquare()
     if (m_square && IsWindowVisible(hwnd(m_square)))
         ShowWindow(hwnd(m_square), SW_HIDE);
 }
+
+// The vertical blank after the present is the frame's only where the compositor took the present
+// for that very frame; a frame later it is off by one: not exact. The present call's moment is
+// the last resort's estimate.
+TimingWay DxgiPresentation::presentedWay() const
+{
+    const OnsetMethod method = m_chain.current();
+    const bool exact
+        = method == OnsetMethod::FrameStatistics || method == OnsetMethod::CompositionTiming;
+    return { QStringLiteral("DXGI ") + onsetMethodName(method), exact };
+}
+
+std::vector<RefusedWay> DxgiPresentation::refusedWays() const
+{
+    std::vector<RefusedWay> ways;
+    for (const OnsetMethod method : m_chain.refused())
+        ways.push_back({ QStringLiteral("DXGI ") + onsetMethodName(method),
+            QStringLiteral("system odmówił (wywołanie się nie powiodło)") });
+    return ways;
+}

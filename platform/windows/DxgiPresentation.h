@@ -47,6 +47,7 @@ public:
     // The way the next square's moment is learnt, and the better ways this machine refused.
     OnsetMethod method() const { return m_chain.current(); }
     std::vector<OnsetMethod> refusedMethods() const { return m_chain.refused(); }
+    std::vector<RefusedWay> refusedWays() const override;
 
 private:
     template <typename T> using Com = Microsoft::WRL::ComPtr<T>;
@@ -62,6 +63,7 @@ private:
     void beginSquare() override;
     std::optional<quint64> presentSquare(const QRect& area, const QColor& colour) override;
     void hideSquare() override;
+    TimingWay presentedWay() const override;
 
     QWidget& m_window;
     std::shared_ptr<RawKeyboard> m_keyboard;

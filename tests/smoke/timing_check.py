@@ -1,0 +1,70 @@
+"""KAMT_Pomiar on a session's desktop: it measures, then shows its report over the test screen;
+the report is read through AT-SPI and checked for the ways of timing this session gives and the
+verdict they lead to, and saved with a screenshot beside the run's output. Esc ends it where the
+session takes keys from another client (X11, XWayland); on native Wayland its "Zamknij" button is
+pressed through AT-SPI.
+
+Usage: timing_check.py KIT_FOLDER QT_PLATFORM ONSET_WAY KEY_WAY DESKTOP VERDICT
+  ONSET_WAY, KEY_WAY, DESKTOP: the text the report's lines "Pomiar kwadratu: ",
+  "Pomiar naciśnięcia: " and "Pulpit: " begin with; VERDICT: "dokładny" or "przybliżony",
+  or "any" where it depends on what the machine grants (RealtimeKit, the load).
+"""
+
+import os
+import sys
+
+import pyatspi
+
+import desktop
+from desktop import check, wait_until
+
+HEADLINE = "Pomiar czasu na tym komputerze: "
+
+
+def line(report, start):
+    for text in report.splitlines():
+        if text.startswith(start):
+            return text[len(start):]
+    return None
+
+
+def run(kit, platform, onset, keys, desk, verdict):
+    program = desktop.start(os.path.join(kit, "KAMT_Pomiar"),
+                            desktop.program_environment("pl_PL.UTF-8", platform=platform))
+    app = desktop.application("KAMT_Pomiar")
+    report = wait_until("the report after the measurement",
+                        lambda: desktop.text(desktop.find(app, pyatspi.ROLE_TEXT, "Raport",
+                                                          showing=True)),
+                        lambda text: text.startswith(HEADLINE), timeout=40)
+    with open(desktop.output_path("report.txt"), "w", encoding="utf-8") as f:
+        f.write(report)
+    desktop.save_screen("report")
+    check((line(report, "Pomiar kwadratu: ") or "").startswith(onset),
+          f"the square timed by {onset!r}", line(report, "Pomiar kwadratu: "))
+    check((line(report, "Pomiar naciśnięcia: ") or "").startswith(keys),
+          f"the key timed by {keys!r}", line(report, "Pomiar naciśnięcia: "))
+    check((line(report, "Pulpit: ") or "").startswith(desk),
+          f"the desktop {desk!r}", line(report, "Pulpit: "))
+    headline = report.splitlines()[0]
+    if verdict != "any":
+        check(headline.startswith(HEADLINE + verdict), f"the verdict {verdict!r}", headline)
+    # An approximate verdict says what to do for each reason; an exact one stands alone.
+    exact = headline == HEADLINE + "dokładny do 1 ms"
+    check(exact != ("Co zrobić:" in report), "what to do exactly where the verdict is approximate",
+          report)
+    # The frames were measured: a few hundred presents within the time limit.
+    frames = line(report, "Klatki: ") or ""
+    check(frames.split(" ")[0].isdigit() and int(frames.split(" ")[0]) >= 100,
+          "at least 100 frames measured", frames)
+    if platform == "wayland":
+        desktop.press(desktop.find(app, pyatspi.ROLE_PUSH_BUTTON, "Zamknij"))
+    else:
+        desktop.key("Escape")
+    status = desktop.wait_exit(program)
+    check(status == 0, "the program to end with status 0", status)
+
+
+if __name__ == "__main__":
+    kit, platform, onset, keys, desk, verdict = sys.argv[1:7]
+    sys.exit(desktop.main(f"timing-check-{desktop.display_name(platform)}",
+                          lambda: run(kit, platform, onset, keys, desk, verdict)))
