@@ -1,5 +1,7 @@
 #include "ReportText.h"
 
+#include <QStringList>
+
 namespace {
 
 QString ms(double value, QChar separator)

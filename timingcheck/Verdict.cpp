@@ -1,5 +1,6 @@
 #include "Verdict.h"
 
+#include <QStringList>
 #include <cmath>
 
 namespace {

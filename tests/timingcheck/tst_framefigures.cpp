@@ -8,10 +8,13 @@
 
 namespace {
 
+// Onsets moved off their frame: (square's index, µs).
+using Shifts = QList<QPair<int, int>>;
+
 // Onsets `periodUs` apart from 1 s on, with each listed frame skipped and each listed onset
 // moved by the jitter (µs); every square asked for 2 ms before its onset.
-std::vector<PresentedSquare> series(int count, quint64 periodUs, const QList<int>& skipped,
-    const QList<QPair<int, int>>& jitter = {})
+std::vector<PresentedSquare> series(
+    int count, quint64 periodUs, const QList<int>& skipped, const Shifts& jitter = {})
 {
     std::vector<PresentedSquare> squares;
     quint64 frame = 0;
@@ -41,33 +44,32 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("periodUs");
         QTest::addColumn<QList<int>>("skipped");
-        QTest::addColumn<QList<QPair<int, int>>>("jitter");
+        QTest::addColumn<Shifts>("jitter");
         QTest::addColumn<double>("periodMs");
         QTest::addColumn<int>("missed");
         QTest::addColumn<double>("gridMs"); // at least, and within 0.1 ms
         QTest::addColumn<bool>("spread"); // the one-frame intervals spread
 
         QTest::newRow("60 Hz, every frame")
-            << 300 << 16'667 << QList<int>() << QList<QPair<int, int>>() << 16.667 << 0 << 0.0
-            << false;
-        QTest::newRow("144 Hz") << 300 << 6'944 << QList<int>() << QList<QPair<int, int>>() << 6.944
-                                << 0 << 0.0 << false;
+            << 300 << 16'667 << QList<int>() << Shifts() << 16.667 << 0 << 0.0 << false;
+        QTest::newRow("144 Hz") << 300 << 6'944 << QList<int>() << Shifts() << 6.944 << 0 << 0.0
+                                << false;
         QTest::newRow("one frame missed, two missed at once")
-            << 300 << 16'667 << QList<int> { 50, 120, 121 } << QList<QPair<int, int>>() << 16.667
-            << 3 << 0.0 << false;
+            << 300 << 16'667 << QList<int> { 50, 120, 121 } << Shifts() << 16.667 << 3 << 0.0
+            << false;
         QTest::newRow("an onset 3 ms late stands off the grid")
-            << 300 << 16'667 << QList<int>() << QList<QPair<int, int>> { { 150, 3000 } } << 16.667
-            << 0 << 3.0 << true;
+            << 300 << 16'667 << QList<int>() << Shifts { { 150, 3000 } } << 16.667 << 0 << 3.0
+            << true;
         QTest::newRow("an onset 7 ms late is no missed frame")
-            << 300 << 16'667 << QList<int>() << QList<QPair<int, int>> { { 150, 7000 } } << 16.667
-            << 0 << 7.0 << true;
+            << 300 << 16'667 << QList<int>() << Shifts { { 150, 7000 } } << 16.667 << 0 << 7.0
+            << true;
     }
     void figures()
     {
         QFETCH(int, count);
         QFETCH(int, periodUs);
         QFETCH(QList<int>, skipped);
-        QFETCH(QList<QPair<int, int>>, jitter);
+        QFETCH(Shifts, jitter);
         QFETCH(double, periodMs);
         QFETCH(int, missed);
         QFETCH(double, gridMs);
