@@ -1,8 +1,9 @@
 """KAMT_Pomiar on a session's desktop: it measures, then shows its report over the test screen;
 the report is read through AT-SPI and checked for the ways of timing this session gives and the
-verdict they lead to, and saved with a screenshot beside the run's output. Esc ends it where the
-session takes keys from another client (X11, XWayland); on native Wayland its "Zamknij" button is
-pressed through AT-SPI.
+verdict they lead to, and saved with a screenshot beside the run's output. Where the session takes
+keys from another client (X11, XWayland) the optional step follows: five squares answered with
+the space bar, their times then in the report; Esc ends the program. On native Wayland its
+"Zamknij" button is pressed through AT-SPI.
 
 Usage: timing_check.py KIT_FOLDER QT_PLATFORM ONSET_WAY KEY_WAY DESKTOP VERDICT
   ONSET_WAY, KEY_WAY, DESKTOP: the text the report's lines "Pomiar kwadratu: ",
@@ -19,6 +20,7 @@ import desktop
 from desktop import check, wait_until
 
 HEADLINE = "Pomiar czasu na tym komputerze: "
+SQUARES_ANSWERED = 5
 
 
 def line(report, start):
@@ -26,6 +28,34 @@ def line(report, start):
         if text.startswith(start):
             return text[len(start):]
     return None
+
+
+def answer_squares(app):
+    """The optional step: the space bar starts it; each square (white in the middle of the
+    screen) is answered with the space bar; the report then lists a time per square."""
+    width, height = desktop.screen_size()
+    middle = (width // 2, height // 2)
+    desktop.key("space")
+    # The report (white behind its text) goes, and the screen waits black for the first square.
+    wait_until("the report to make way for the squares", lambda: desktop.is_white(*middle),
+               lambda white: not white, timeout=5)
+    for square in range(SQUARES_ANSWERED):
+        wait_until(f"square {square + 1} in the middle of the screen",
+                   lambda: desktop.is_white(*middle), timeout=8)
+        desktop.key("space")
+        if square < SQUARES_ANSWERED - 1:
+            wait_until(f"square {square + 1} to go after the space bar",
+                       lambda: desktop.is_white(*middle), lambda white: not white, timeout=5)
+    report = wait_until("the report with the times of the squares",
+                        lambda: desktop.text(desktop.find(app, pyatspi.ROLE_TEXT, "Raport",
+                                                          showing=True)),
+                        lambda text: line(text, "Czasy reakcji na kwadrat: ") is not None)
+    with open(desktop.output_path("report-answered.txt"), "w", encoding="utf-8") as f:
+        f.write(report)
+    times = line(report, "Czasy reakcji na kwadrat: ").split(", ")
+    check(len(times) == SQUARES_ANSWERED and all(t.endswith(" ms") and t[:-3].isdigit()
+                                                 for t in times),
+          f"{SQUARES_ANSWERED} times in whole milliseconds", times)
 
 
 def run(kit, platform, onset, keys, desk, verdict):
@@ -56,6 +86,8 @@ def run(kit, platform, onset, keys, desk, verdict):
     frames = line(report, "Klatki: ") or ""
     check(frames.split(" ")[0].isdigit() and int(frames.split(" ")[0]) >= 100,
           "at least 100 frames measured", frames)
+    if platform != "wayland":
+        answer_squares(app)
     if platform == "wayland":
         desktop.press(desktop.find(app, pyatspi.ROLE_PUSH_BUTTON, "Zamknij"))
     else:
