@@ -1,8 +1,8 @@
 """KAMT_Pomiar on a session's desktop: it measures, then shows its report over the test screen;
 the report is read through AT-SPI and checked for the ways of timing this session gives and the
-verdict they lead to, and saved with a screenshot beside the run's output. Where the session takes
-keys from another client (X11, XWayland) the optional step follows: five squares answered with
-the space bar, their times then in the report; Esc ends the program. On native Wayland its
+verdict they lead to, and saved with a screenshot beside the run's output. On X11 the optional
+step follows: five squares answered with the space bar, their times then in the report. Esc ends
+the program where the session takes keys from another client (X11, XWayland). On native Wayland its
 "Zamknij" button is pressed through AT-SPI.
 
 Usage: timing_check.py KIT_FOLDER QT_PLATFORM ONSET_WAY KEY_WAY DESKTOP VERDICT
@@ -32,7 +32,8 @@ def line(report, start):
 
 def answer_squares(app):
     """The optional step: the space bar starts it; each square (white in the middle of the
-    screen) is answered with the space bar; the report then lists a time per square."""
+    screen) is answered with the space bar; the report then lists a time per square. On X11 alone, whose root window's pixels can be read.
+    """
     width, height = desktop.screen_size()
     middle = (width // 2, height // 2)
     desktop.key("space")
@@ -86,7 +87,8 @@ def run(kit, platform, onset, keys, desk, verdict):
     frames = line(report, "Klatki: ") or ""
     check(frames.split(" ")[0].isdigit() and int(frames.split(" ")[0]) >= 100,
           "at least 100 frames measured", frames)
-    if platform != "wayland":
+    # Only an X server of its own lets the screen's pixels be read from its root window.
+    if desktop.display_name(platform) == "x11":
         answer_squares(app)
     if platform == "wayland":
         desktop.press(desktop.find(app, pyatspi.ROLE_PUSH_BUTTON, "Zamknij"))
