@@ -136,7 +136,10 @@ QString CheckScreen::report() const
 void CheckScreen::keyPressEvent(QKeyEvent* event)
 {
     // Every press goes through the clock, so that its moment is matched as the test screen's is.
-    if (const std::optional<quint64> moment = m_clock.keyMoment(*event)) {
+    const std::optional<quint64> moment = m_clock.keyMoment(*event);
+    if (moment && event->matches(QKeySequence::Copy) && m_panel->isVisible()) {
+        copyReport();
+    } else if (moment) {
         m_lastKey = event->key();
         m_keyMoment = *moment;
         if (m_lastKey == Qt::Key_Escape)
