@@ -212,7 +212,9 @@ std::vector<PresentedSquare> CheckScreen::presentSquares()
         squares.push_back({ requested, showSquare(FrameColours[i % 2]) });
         m_clock.processEvents();
     }
-    showSquare(Qt::black);
+    // A closing window is hidden: nothing of it is presented any more.
+    if (!m_closing)
+        showSquare(Qt::black);
     return squares;
 }
 
@@ -267,9 +269,11 @@ std::optional<double> CheckScreen::answerOneSquare()
             && !(m_lastKey == Qt::Key_Space && m_keyMoment >= onset))
             m_clock.awaitKey();
     }
+    if (m_closing)
+        return std::nullopt;
     const quint64 pressed = m_keyMoment;
     showSquare(Qt::black);
-    if (m_closing || m_lastKey != Qt::Key_Space)
+    if (m_lastKey != Qt::Key_Space)
         return std::nullopt;
     return double(pressed - onset) / 1000;
 }

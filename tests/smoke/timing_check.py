@@ -2,7 +2,8 @@
 the report is read through AT-SPI and checked for the ways of timing this session gives and the
 verdict they lead to, and saved with a screenshot beside the run's output. On X11 the optional
 step follows: five squares answered with the space bar, their times then in the report. Esc ends
-the program where the session takes keys from another client (X11, XWayland). On native Wayland its
+the program where the session takes keys from another client (X11, XWayland); on X11 it is
+first pressed while the squares are still being presented. On native Wayland its
 "Zamknij" button is pressed through AT-SPI.
 
 Usage: timing_check.py KIT_FOLDER QT_PLATFORM ONSET_WAY KEY_WAY DESKTOP VERDICT
@@ -59,7 +60,21 @@ def answer_squares(app):
           f"{SQUARES_ANSWERED} times in whole milliseconds", times)
 
 
+def escape_while_measuring(kit, platform):
+    """Esc ends the program while it is still presenting its squares."""
+    program = desktop.start(os.path.join(kit, "KAMT_Pomiar"),
+                            desktop.program_environment("pl_PL.UTF-8", platform=platform))
+    app = desktop.application("KAMT_Pomiar")
+    wait_until("the measuring screen", lambda: desktop.find(app, pyatspi.ROLE_FILLER,
+                                                            "Sprawdzenie pomiaru czasu"))
+    desktop.key("Escape")
+    status = desktop.wait_exit(program)
+    check(status == 0, "the program to end with status 0 after Esc while measuring", status)
+
+
 def run(kit, platform, onset, keys, desk, verdict):
+    if desktop.display_name(platform) == "x11":
+        escape_while_measuring(kit, platform)
     program = desktop.start(os.path.join(kit, "KAMT_Pomiar"),
                             desktop.program_environment("pl_PL.UTF-8", platform=platform))
     app = desktop.application("KAMT_Pomiar")
