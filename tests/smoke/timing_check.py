@@ -1,7 +1,7 @@
 """KAMT_Pomiar on a session's desktop: it measures, then shows its report over the test screen;
 the report is read through AT-SPI and checked for the ways of timing this session gives and the
 verdict they lead to, and saved with a screenshot beside the run's output. On X11 the optional
-step follows: five squares answered with the space bar, their times then in the report. Esc ends
+step follows: five squares answered with the space bar, their times then in the report, which "Zapisz…" then saves into a file. Esc ends
 the program where the session takes keys from another client (X11, XWayland); on X11 it is
 first pressed while the squares are still being presented. On native Wayland its
 "Zamknij" button is pressed through AT-SPI.
@@ -14,6 +14,7 @@ Usage: timing_check.py KIT_FOLDER QT_PLATFORM ONSET_WAY KEY_WAY DESKTOP VERDICT
 
 import os
 import sys
+import time
 
 import pyatspi
 
@@ -58,6 +59,25 @@ def answer_squares(app):
     check(len(times) == SQUARES_ANSWERED and all(t.endswith(" ms") and t[:-3].isdigit()
                                                  for t in times),
           f"{SQUARES_ANSWERED} times in whole milliseconds", times)
+
+
+def save_report(app):
+    """"Zapisz…" asks for a file and writes the report into it, as shown."""
+    shown = desktop.text(desktop.find(app, pyatspi.ROLE_TEXT, "Raport", showing=True))
+    path = desktop.output_path("zapisany raport.txt")
+    if os.path.exists(path):
+        os.remove(path)
+    desktop.press(desktop.find(app, pyatspi.ROLE_PUSH_BUTTON, "Zapisz…"))
+    wait_until("the file dialog", lambda: desktop.find(app, pyatspi.ROLE_DIALOG, showing=True),
+               timeout=5)
+    # The dialog's file name field has the focus, the suggested name selected.
+    time.sleep(0.5)
+    desktop.type_text(path)
+    desktop.key("Return")
+    wait_until(f"the report saved as {path}", lambda: os.path.exists(path), timeout=5)
+    with open(path, encoding="utf-8") as f:
+        saved = f.read()
+    check(saved == shown, "the saved file to hold the report as shown", saved)
 
 
 def escape_while_measuring(kit, platform):
@@ -105,6 +125,7 @@ def run(kit, platform, onset, keys, desk, verdict):
     # Only an X server of its own lets the screen's pixels be read from its root window.
     if desktop.display_name(platform) == "x11":
         answer_squares(app)
+        save_report(app)
     if platform == "wayland":
         desktop.press(desktop.find(app, pyatspi.ROLE_PUSH_BUTTON, "Zamknij"))
     else:
