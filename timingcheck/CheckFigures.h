@@ -9,7 +9,8 @@
 // and what the measurements showed.
 struct CheckFigures
 {
-    TimingWays ways;
+    TimingWays ways; // its onsetFallbacks: of the squares measured
+
     bool accessibility = false; // an accessibility bridge takes the keys first
     std::optional<FrameFigures> frames;
     std::optional<double> screenHz; // the refresh rate the system reports for the screen

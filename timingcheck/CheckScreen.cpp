@@ -212,9 +212,6 @@ std::vector<PresentedSquare> CheckScreen::presentSquares()
         squares.push_back({ requested, showSquare(FrameColours[i % 2]) });
         m_clock.processEvents();
     }
-    // A closing window is hidden: nothing of it is presented any more.
-    if (!m_closing)
-        showSquare(Qt::black);
     return squares;
 }
 
@@ -224,13 +221,18 @@ void CheckScreen::measure()
     m_runConditions.emplace();
     m_figures.timerWaitMs = timerWaitMs(m_clock);
     m_figures.priority = m_clock.tryWaitPriority();
+    const int fallbacksBefore = m_clock.ways().onsetFallbacks;
     m_figures.frames = frameFigures(presentSquares());
+    // Read after the squares: a way that learns from the first presents has learnt by now.
+    m_figures.ways = m_clock.ways();
+    m_figures.ways.onsetFallbacks -= fallbacksBefore;
+    // A closing window is hidden: nothing of it is presented any more.
+    if (!m_closing)
+        showSquare(Qt::black);
     m_runConditions.reset();
     m_busy = false;
     if (m_closing)
         return;
-    // Read after the squares: a way that learns from the first presents has learnt by now.
-    m_figures.ways = m_clock.ways();
     m_figures.accessibility = QAccessible::isActive();
     m_figures.screenHz = screenHz();
     showReport();

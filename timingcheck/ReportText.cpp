@@ -34,6 +34,8 @@ QStringList wayLines(const TimingWays& ways)
     lines << QStringLiteral("Pulpit: ") + ways.desktop.name;
     lines << wayLine(QStringLiteral("Pomiar kwadratu: "), ways.onset,
         QStringLiteral("od klatki obrazu"), QStringLiteral("szacunek, nie od klatki"));
+    lines << QStringLiteral("Kwadraty zmierzone zastępczo, bez czasu klatki od systemu: %1")
+                 .arg(ways.onsetFallbacks);
     lines << wayLine(QStringLiteral("Pomiar naciśnięcia: "), ways.keys,
         QStringLiteral("przy nadejściu"), QStringLiteral("przy obsłudze"));
     if (ways.refused.empty()) {

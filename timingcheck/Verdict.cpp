@@ -45,6 +45,11 @@ void judgeWays(const CheckFigures& figures, std::vector<Verdict::Reason>& reason
                                            "każdej próbie")
                                 .arg(ways.onset.name),
             onsetTodo(ways.desktop.kind) });
+    if (ways.onset.exact && ways.onsetFallbacks > 0)
+        reasons.push_back({ QStringLiteral("dla %1 kwadratów system nie podał czasu klatki: "
+                                           "zmierzono je zastępczo")
+                                .arg(ways.onsetFallbacks),
+            CloseOthers });
     if (!ways.keys.exact)
         reasons.push_back({ QStringLiteral("naciśnięcie mierzone sposobem „%1”, dopiero gdy "
                                            "program je obsłuży, nie gdy nadejdzie")

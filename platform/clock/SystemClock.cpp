@@ -34,7 +34,8 @@ void SystemClock::attach(QWidget& window, Onset onset)
 
 TimingWays SystemClock::ways() const
 {
-    TimingWays ways { m_presentation->way(), m_keys->way(), m_refused, m_desktop };
+    TimingWays ways { m_presentation->way(), m_keys->way(), m_refused, m_desktop,
+        m_presentation->fallbacks() };
     for (RefusedWay& refused : m_presentation->refusedWays())
         ways.refused.push_back(std::move(refused));
     return ways;

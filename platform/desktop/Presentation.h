@@ -34,4 +34,7 @@ public:
     virtual TimingWay way() const = 0;
     // The better ways this machine refused so far, learnt from its first squares.
     virtual std::vector<RefusedWay> refusedWays() const { return {}; }
+    // How many squares so far this way had to time by a coarser fallback than the one it names,
+    // the system having given no frame time for them this once.
+    virtual int fallbacks() const { return 0; }
 };

@@ -46,4 +46,6 @@ struct TimingWays
     TimingWay keys;
     std::vector<RefusedWay> refused;
     Desktop desktop;
+    // Squares so far timed by a coarser fallback than `onset` names (Presentation::fallbacks()).
+    int onsetFallbacks = 0;
 };

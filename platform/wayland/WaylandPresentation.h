@@ -15,6 +15,7 @@ public:
 
     quint64 show(
         const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
+    int fallbacks() const override { return m_fallbacks; }
     TimingWay way() const override
     {
         return { QStringLiteral("Wayland presentation-time: czas klatki"), true };
@@ -22,4 +23,5 @@ public:
 
 private:
     std::shared_ptr<WaylandDisplay> m_display;
+    int m_fallbacks = 0;
 };

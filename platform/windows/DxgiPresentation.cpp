@@ -180,6 +180,9 @@ std::optional<quint64> DxgiPresentation::presentSquare(const QRect& area, const 
     const quint64 limit = returned + FrameWait;
     const OnsetChain::Onset onset = m_chain.onset(
         presentMiddle, [&] { return monotonicMicros() > limit; }, [] { Sleep(1); });
+    // The way still names a better method: this present was timed by the last resort alone.
+    if (onset.method != m_chain.current())
+        ++m_fallbacks;
     qCDebug(lcTiming).noquote() << "square" << colour.name() << "onset" << traceMs(onset.moment)
                                 << onsetMethodName(onset.method) << "present returned"
                                 << traceMs(returned);

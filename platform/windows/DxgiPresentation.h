@@ -48,6 +48,7 @@ public:
     OnsetMethod method() const { return m_chain.current(); }
     std::vector<OnsetMethod> refusedMethods() const { return m_chain.refused(); }
     std::vector<RefusedWay> refusedWays() const override;
+    int fallbacks() const override { return m_fallbacks; }
 
 private:
     template <typename T> using Com = Microsoft::WRL::ComPtr<T>;
@@ -84,4 +85,5 @@ private:
     quint64 m_returnedAt = 0;
     quint64 m_composedBefore = 0;
     OnsetChain m_chain;
+    int m_fallbacks = 0;
 };

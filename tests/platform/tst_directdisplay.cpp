@@ -245,6 +245,10 @@ private slots:
         QCOMPARE(ways.desktop.kind, DesktopKind::X11);
         QVERIFY2(ways.desktop.name.startsWith(QStringLiteral("X11 bez kompozytora")),
             qPrintable(ways.desktop.name));
+        // Squares the server answered for are timed as the way says, none by a fallback.
+        for (int i = 0; i < 3; ++i)
+            clock.showArea(QRect(10, 10, 20, 20), i % 2 ? Qt::white : Qt::black, [] {});
+        QCOMPARE(clock.ways().onsetFallbacks, 0);
     }
 
     // A compositing manager is known by the screen's selection it holds.

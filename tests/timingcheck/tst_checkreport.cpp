@@ -54,6 +54,7 @@ private slots:
             "\n"
             "Pulpit: Windows 10 (10.0.19045)\n"
             "Pomiar kwadratu: DXGI after present (szacunek, nie od klatki)\n"
+            "Kwadraty zmierzone zastępczo, bez czasu klatki od systemu: 0\n"
             "Pomiar naciśnięcia: Raw Input: przy nadejściu (przy nadejściu)\n"
             "Sposoby odrzucone:\n"
             "- DXGI frame statistics: system odmówił\n"

@@ -88,6 +88,17 @@ private slots:
             << QStringList { QStringLiteral("nieregularne"),
                    QStringLiteral("pominięte klatki: 12 na 312"), QStringLiteral("rytmu klatek") };
 
+        CheckFigures fallbacks
+            = figures(PresentationTime, Stamps, DesktopKind::Wayland, std::nullopt);
+        fallbacks.ways.onsetFallbacks = 3;
+        QTest::newRow("frame-true, but three squares without the compositor's frame time")
+            << fallbacks << QStringList { QStringLiteral("dla 3 kwadratów") };
+        CheckFigures estimates
+            = figures(AfterPresent, RawInput, DesktopKind::Windows, std::nullopt);
+        estimates.ways.onsetFallbacks = 5;
+        QTest::newRow("an estimate's own fallbacks are no further reason")
+            << estimates << QStringList { QStringLiteral("„DXGI after present") };
+
         CheckFigures fewMissed = figures(Present, RawKeys, DesktopKind::X11, true);
         fewMissed.frames->missed = 6;
         QTest::newRow("six missed in 306: within 2 %") << fewMissed << QStringList();
