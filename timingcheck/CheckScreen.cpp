@@ -45,8 +45,8 @@ const QString MeasuringText = QStringLiteral(
     "Sprawdzenie pomiaru czasu: proszę czekać około 20 sekund, nie przełączając okien. "
     "Esc przerywa.");
 const QString AnswerText = QStringLiteral("Naciśnij spację, gdy zobaczysz kwadrat. Esc przerywa.");
-const QString HintText
-    = QStringLiteral("Spacja: próba „naciśnij spację, gdy zobaczysz kwadrat”.   Esc: koniec.");
+const QString HintText = QStringLiteral("Spacja: próba „naciśnij spację, gdy zobaczysz "
+                                        "kwadrat”.   Ctrl+C: kopiuj raport.   Esc: koniec.");
 
 // How long a wait of 1 ms lasts, the middle of a few: the system's timer wakes a waiting
 // thread only on its own ticks.
