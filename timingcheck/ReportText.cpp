@@ -51,7 +51,16 @@ QStringList wayLines(const TimingWays& ways)
 QStringList frameLines(const CheckFigures& figures, QChar separator)
 {
     QStringList lines;
-    if (const std::optional<FrameFigures>& frames = figures.frames) {
+    const std::optional<FrameFigures>& frames = figures.frames;
+    if (frames && !figures.ways.onset.exact) {
+        // Estimated onsets follow the program's calls, not the display: figures of the frames
+        // drawn from them would look measured and be wrong.
+        lines << QStringLiteral("Klatki: %1 pokazanych; okresu, odchylenia i pominiętych klatek "
+                                "nie zmierzono: kwadrat mierzony szacunkiem, nie od klatki obrazu")
+                     .arg(frames->onsets);
+        lines << QStringLiteral("Od wywołania do początku kwadratu: średnio %1, najwyżej %2")
+                     .arg(ms(frames->latencyMs, separator), ms(frames->maxLatencyMs, separator));
+    } else if (frames) {
         lines << QStringLiteral("Klatki: %1 pokazanych, okres %2, odchylenie %3, pominięte %4")
                      .arg(frames->onsets)
                      .arg(ms(frames->periodMs, separator), ms(frames->sdMs, separator))

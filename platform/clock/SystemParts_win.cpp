@@ -49,7 +49,7 @@ SystemParts pickSystemParts(QWidget& window, Onset onset)
         parts.keys = std::make_unique<RawInputKeyTiming>(keyboard);
     } else {
         parts.keys = std::make_unique<HandledKeyTiming>();
-        parts.refused.push_back({ QStringLiteral("Raw Input: przy nadejściu"),
+        parts.refused.push_back({ QStringLiteral("Raw Input"),
             QStringLiteral("system nie przyjął rejestracji klawiatury") });
     }
     return parts;

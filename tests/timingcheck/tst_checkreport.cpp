@@ -10,11 +10,11 @@ namespace {
 CheckFigures windowsFigures()
 {
     CheckFigures figures;
-    figures.ways = { { QStringLiteral("DXGI after present"), false },
-        { QStringLiteral("Raw Input: przy nadejściu"), true },
-        { { QStringLiteral("DXGI frame statistics"), QStringLiteral("system odmówił") },
-            { QStringLiteral("DXGI composition timing"), QStringLiteral("system odmówił") } },
-        { DesktopKind::Windows, QStringLiteral("Windows 10 (10.0.19045)") } };
+    figures.ways
+        = { { QStringLiteral("DXGI after present"), false }, { QStringLiteral("Raw Input"), true },
+              { { QStringLiteral("DXGI frame statistics"), QStringLiteral("system odmówił") },
+                  { QStringLiteral("DXGI composition timing"), QStringLiteral("system odmówił") } },
+              { DesktopKind::Windows, QStringLiteral("Windows 10 (10.0.19045)") } };
     figures.frames = FrameFigures { 300, 16.6667, 0.0312, 2, 0.75, 8.5, 16.9 };
     figures.screenHz = 60.0;
     figures.timerWaitMs = 1.4;
@@ -55,12 +55,12 @@ private slots:
             "Pulpit: Windows 10 (10.0.19045)\n"
             "Pomiar kwadratu: DXGI after present (szacunek, nie od klatki)\n"
             "Kwadraty zmierzone zastępczo, bez czasu klatki od systemu: 0\n"
-            "Pomiar naciśnięcia: Raw Input: przy nadejściu (przy nadejściu)\n"
+            "Pomiar naciśnięcia: Raw Input (przy nadejściu)\n"
             "Sposoby odrzucone:\n"
             "- DXGI frame statistics: system odmówił\n"
             "- DXGI composition timing: system odmówił\n"
-            "Klatki: 300 pokazanych, okres 16#67 ms, odchylenie 0#03 ms, pominięte 2\n"
-            "Odległość początku kwadratu od rytmu klatek: najwyżej 0#75 ms\n"
+            "Klatki: 300 pokazanych; okresu, odchylenia i pominiętych klatek nie zmierzono: "
+            "kwadrat mierzony szacunkiem, nie od klatki obrazu\n"
             "Od wywołania do początku kwadratu: średnio 8#50 ms, najwyżej 16#90 ms\n"
             "Odświeżanie ekranu według systemu: 60#0 Hz\n"
             "Czekanie 1 ms trwa: 1#40 ms\n"

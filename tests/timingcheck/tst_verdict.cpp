@@ -15,7 +15,7 @@ const TimingWay FrameStatistics { QStringLiteral("DXGI frame statistics"), true 
 const TimingWay AfterPresent { QStringLiteral("DXGI after present"), false };
 const TimingWay RawKeys { QStringLiteral("XInput 2 raw keys"), true };
 const TimingWay Stamps { QStringLiteral("Wayland: znacznik czasu kompozytora"), true };
-const TimingWay RawInput { QStringLiteral("Raw Input: przy nadejściu"), true };
+const TimingWay RawInput { QStringLiteral("Raw Input"), true };
 const TimingWay Handled { QStringLiteral("handled event"), false };
 
 FrameFigures regular(double periodMs)
