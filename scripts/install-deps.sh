@@ -61,6 +61,8 @@ windows=(
     libz-mingw-w64-dev
     # the zip, and the tests: Wine on an X server, windows found and screenshots
     zip unzip xdotool wmctrl x11-utils imagemagick openbox
+    # the timing check's report read from the clipboard Wine shares with the X server
+    python3-xlib
     # the fonts of Windows that Wine stands in for (Courier, MS Sans Serif, Tahoma)
     fonts-wine fonts-liberation
 )

@@ -94,7 +94,7 @@ say "kit folder: /usr/lib/kamt holds the $(wc -l <"$work/kit-files") entries of 
 [ "$(command -v kamt)" = /usr/bin/kamt ] || fail "kamt is not on the PATH"
 [ "$(readlink /usr/bin/kamt-punkty)" = ../lib/kamt/kamt-punkty ] ||
     fail "/usr/bin/kamt-punkty is no link to the kit's"
-for program in Start KAMT_Odruch NormyKAMT kamt-punkty ArkuszKAMT; do
+for program in Start KAMT_Odruch KAMT_Pomiar NormyKAMT kamt-punkty ArkuszKAMT; do
     file -L "/usr/lib/kamt/$program" | grep -q 'ELF.*executable' ||
         fail "/usr/lib/kamt/$program is no program"
 done
@@ -123,6 +123,12 @@ grep -qx 'Name=Punkty klasy' "$sheet_desktop" || fail "$sheet_desktop: $(grep ^N
 grep -qx 'Exec=/usr/lib/kamt/ArkuszKAMT %f' "$sheet_desktop" ||
     fail "$sheet_desktop: $(grep ^Exec= "$sheet_desktop")"
 grep -qx 'StartupWMClass=ArkuszKAMT' "$sheet_desktop" || fail "$sheet_desktop has no window class"
+check_desktop=/usr/share/applications/kamt-pomiar.desktop
+desktop-file-validate "$check_desktop" || fail "desktop-file-validate $check_desktop"
+grep -qx 'Name=Sprawdzenie pomiaru czasu' "$check_desktop" ||
+    fail "$check_desktop: $(grep ^Name= "$check_desktop")"
+grep -qx 'Exec=/usr/lib/kamt/KAMT_Pomiar' "$check_desktop" ||
+    fail "$check_desktop: $(grep ^Exec= "$check_desktop")"
 # The project has no web page yet: from AppStream 1.0.2 on the validator warns that the metadata
 # names none (url-homepage-missing), which is let pass as a note; older validators know no such
 # check and refuse to hear of it. Anything else it warns of fails.

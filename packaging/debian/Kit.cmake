@@ -1,6 +1,7 @@
 # Installs the kit folder as it was built (all programs, dane.txt, Omowienie.html, Film/) to
 # <prefix>/lib/kamt, the commands kamt (the launcher) and kamt-punkty, the desktop entries of the
-# launcher and of ArkuszKAMT ("Punkty klasy") with their icon, the AppStream metainfo, the manual
+# launcher, of ArkuszKAMT ("Punkty klasy") and of KAMT_Pomiar ("Sprawdzenie pomiaru czasu") with
+# their icon, the AppStream metainfo, the manual
 # pages and the documents.
 
 set(KAMT_INSTALL_DIR lib/kamt)
@@ -49,12 +50,14 @@ install(CODE "
 install(FILES ${KAMT_STAGE}/kamt.1.gz ${KAMT_STAGE}/kamt-punkty.1.gz DESTINATION share/man/man1)
 install(FILES ${KAMT_STAGE}/changelog.gz DESTINATION share/doc/kamt)
 
-# ArkuszKAMT has its own entry.
+# ArkuszKAMT and the timing check, which the launcher has no buttons for, have their own entries.
 install(CODE "
     set(KAMT_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/kamt.desktop.in\")
     set(KAMT_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/kamt.desktop\")
     set(KAMT_SHEET_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/arkuszkamt.desktop.in\")
     set(KAMT_SHEET_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/arkuszkamt.desktop\")
+    set(KAMT_CHECK_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/kamt-pomiar.desktop.in\")
+    set(KAMT_CHECK_DESKTOP_BUILT \"${CMAKE_BINARY_DIR}/kamt-pomiar.desktop\")
     set(KAMT_INSTALL_DIR \"${KAMT_INSTALL_DIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KitDesktopEntry.cmake)

@@ -1,8 +1,9 @@
 # Runs at install time, when the prefix is known for certain (cmake --install --prefix may
-# differ from the configured one): writes the desktop entries of the installed launcher and of
-# ArkuszKAMT ("Punkty klasy").
-# Expects KAMT_DESKTOP_TEMPLATE, KAMT_DESKTOP_BUILT, KAMT_INSTALL_DIR, and for ArkuszKAMT
-# KAMT_SHEET_DESKTOP_TEMPLATE and KAMT_SHEET_DESKTOP_BUILT.
+# differ from the configured one): writes the desktop entries of the installed launcher, of
+# ArkuszKAMT ("Punkty klasy") and of KAMT_Pomiar ("Sprawdzenie pomiaru czasu").
+# Expects KAMT_DESKTOP_TEMPLATE, KAMT_DESKTOP_BUILT, KAMT_INSTALL_DIR, for ArkuszKAMT
+# KAMT_SHEET_DESKTOP_TEMPLATE and KAMT_SHEET_DESKTOP_BUILT, and for KAMT_Pomiar
+# KAMT_CHECK_DESKTOP_TEMPLATE and KAMT_CHECK_DESKTOP_BUILT.
 
 set(dir "${CMAKE_INSTALL_PREFIX}/${KAMT_INSTALL_DIR}")
 
@@ -33,3 +34,8 @@ file(INSTALL "${KAMT_DESKTOP_BUILT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/
 kamt_desktop_exec("${dir}/ArkuszKAMT" KAMT_DESKTOP_EXEC)
 configure_file("${KAMT_SHEET_DESKTOP_TEMPLATE}" "${KAMT_SHEET_DESKTOP_BUILT}" @ONLY)
 file(INSTALL "${KAMT_SHEET_DESKTOP_BUILT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+
+# The timing check, started from the kit folder as well: its window class is "KAMT_Pomiar".
+kamt_desktop_exec("${dir}/KAMT_Pomiar" KAMT_DESKTOP_EXEC)
+configure_file("${KAMT_CHECK_DESKTOP_TEMPLATE}" "${KAMT_CHECK_DESKTOP_BUILT}" @ONLY)
+file(INSTALL "${KAMT_CHECK_DESKTOP_BUILT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")

@@ -25,6 +25,9 @@ keyboard and a screen. The user interface is in Polish.
  * KAMT_Odruch: simple reaction (Reakcja prosta) and choice reaction
    (Reakcja złożona) on a black full-screen window, with every reaction
    time, the means with and without the extreme times and the wrong keys;
+ * KAMT_Pomiar (Sprawdzenie pomiaru czasu): tells in plain Polish whether
+   the reaction times on this computer are true to 1 ms, and what to
+   change if not;
  * NormyKAMT: turns a raw result of any of the six tests into 0 to 6 points
    for three age groups;
  * Start (the command kamt): the launcher, with the description of the

@@ -6,7 +6,7 @@
 # read workbooks (scripts/build-libzip-windows.sh): no DLL of theirs.
 
 # GUI programs open no console window; the scorer is a command-line program and keeps one.
-set_target_properties(Start KAMT_Odruch NormyKAMT ArkuszKAMT PROPERTIES WIN32_EXECUTABLE ON)
+set_target_properties(Start KAMT_Odruch KAMT_Pomiar NormyKAMT ArkuszKAMT PROPERTIES WIN32_EXECUTABLE ON)
 
 # The compiler's own runtime: C++ library, unwinder and threads.
 set(KAMT_MINGW_RUNTIME)

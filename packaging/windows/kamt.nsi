@@ -21,10 +21,11 @@ RequestExecutionLevel user
 
 !define APP "KAMT"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
-; The Start menu's entries, in a folder of the kit's name: the launcher, and the class scorer,
-; which the launcher has no button for.
+; The Start menu's entries, in a folder of the kit's name: the launcher, and the class scorer and
+; the timing check, which the launcher has no buttons for.
 !define MENU_DIR "$SMPROGRAMS\${APP}"
 !define MENU_SHEET "Punkty klasy"
+!define MENU_CHECK "Sprawdzenie pomiaru czasu"
 
 Name "${APP} ${VERSION}"
 OutFile "${OUT_FILE}"
@@ -134,6 +135,8 @@ Section "KAMT"
     CreateShortCut "${MENU_DIR}\${APP}.lnk" "$INSTDIR\Start.exe" "" "$INSTDIR\Start.exe" 0
     CreateShortCut "${MENU_DIR}\${MENU_SHEET}.lnk" "$INSTDIR\ArkuszKAMT.exe" "" \
         "$INSTDIR\ArkuszKAMT.exe" 0
+    CreateShortCut "${MENU_DIR}\${MENU_CHECK}.lnk" "$INSTDIR\KAMT_Pomiar.exe" "" \
+        "$INSTDIR\KAMT_Pomiar.exe" 0
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
     WriteRegStr HKCU "Software\${APP}" "InstallDir" "$INSTDIR"
@@ -164,6 +167,7 @@ Section "Uninstall"
 
     Delete "${MENU_DIR}\${APP}.lnk"
     Delete "${MENU_DIR}\${MENU_SHEET}.lnk"
+    Delete "${MENU_DIR}\${MENU_CHECK}.lnk"
     RMDir "${MENU_DIR}"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     DeleteRegKey HKCU "Software\${APP}"

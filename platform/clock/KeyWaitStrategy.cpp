@@ -44,6 +44,13 @@ void KeyWaitStrategy::startTimedKeyWait()
         m_urgent = m_raisePriority();
 }
 
+std::optional<bool> KeyWaitStrategy::tryPriority() const
+{
+    if (m_mode != Mode::BlockRealtime || !m_connectionWakes || !m_raisePriority)
+        return std::nullopt;
+    return m_raisePriority()->raised();
+}
+
 void KeyWaitStrategy::endTimedKeyWait()
 {
     m_urgent.reset();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class KeyTiming;
@@ -31,6 +32,11 @@ public:
     void awaitKey(Clock& clock);
     void startTimedKeyWait();
     void endTimedKeyWait();
+
+    // Whether a timed key wait of this strategy would be granted real-time priority: asked and
+    // given back at once. Nothing where it would not ask for it (another mode, no connection
+    // that wakes the loop, no such priority on the system).
+    std::optional<bool> tryPriority() const;
 
 private:
     KeyTiming* m_keys = nullptr;

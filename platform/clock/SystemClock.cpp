@@ -27,8 +27,24 @@ void SystemClock::attach(QWidget& window, Onset onset)
     SystemParts parts = pickSystemParts(window, onset);
     m_presentation = std::move(parts.presentation);
     m_keys = std::move(parts.keys);
+    m_refused = std::move(parts.refused);
+    m_desktop = std::move(parts.desktop);
     m_wake = KeyConnectionWake::make(*m_keys, [this] { return microTicks(); });
     m_keyWait.attach(*m_keys, m_wake != nullptr, std::move(parts.raisePriority));
+}
+
+TimingWays SystemClock::ways() const
+{
+    TimingWays ways { m_presentation->way(), m_keys->way(), m_refused, m_desktop,
+        m_presentation->fallbacks() };
+    for (RefusedWay& refused : m_presentation->refusedWays())
+        ways.refused.push_back(std::move(refused));
+    return ways;
+}
+
+std::optional<bool> SystemClock::tryWaitPriority()
+{
+    return m_keyWait.tryPriority();
 }
 
 quint32 SystemClock::tickCount()

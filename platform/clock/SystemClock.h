@@ -4,6 +4,7 @@
 #include "desktop/Clock.h"
 #include "desktop/KeyTiming.h"
 #include "desktop/Presentation.h"
+#include "desktop/TimingWays.h"
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,13 @@ public:
     void attach(QWidget& window, Onset onset = Onset::Frame);
     void setKeyWait(KeyWait wait) { m_keyWait.setMode(wait); }
 
+    // The ways squares and keys are timed by now, the better ones refused so far, and the
+    // desktop: what the timing check reports, read from the very objects the test screen uses.
+    TimingWays ways() const;
+    // Asks for the real-time priority a timed key wait takes, and gives it back at once: whether
+    // the system grants it; nothing where the key wait takes none on this system.
+    std::optional<bool> tryWaitPriority();
+
     quint32 tickCount() override;
     quint64 microTicks() override;
     std::optional<quint64> keyMoment(const QKeyEvent& event) override;
@@ -47,6 +55,8 @@ private:
     std::unique_ptr<Presentation> m_presentation;
     std::unique_ptr<KeyTiming> m_keys;
     bool m_attached = false;
+    std::vector<RefusedWay> m_refused;
+    Desktop m_desktop;
     std::unique_ptr<KeyConnectionWake> m_wake;
     KeyWaitStrategy m_keyWait;
 };

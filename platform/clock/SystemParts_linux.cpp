@@ -11,7 +11,28 @@
 #include "x11/X11FramePresentation.h"
 #include "x11/X11KeyTiming.h"
 
+#include <QGuiApplication>
+
 namespace {
+
+// The desktop's own name, as the session announces it.
+QString sessionName(const QString& kind)
+{
+    const QString current = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    return current.isEmpty() ? kind : kind + QStringLiteral(" (") + current + QStringLiteral(")");
+}
+
+Desktop x11Desktop(const DirectDisplay& display)
+{
+    // Qt's X11 client under a Wayland session talks to XWayland, which hands every frame to the
+    // compositor.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return { DesktopKind::XWayland, sessionName(QStringLiteral("XWayland")) };
+    if (display.compositorRunning())
+        return { DesktopKind::X11Composited,
+            sessionName(QStringLiteral("X11 z kompozytorem okien")) };
+    return { DesktopKind::X11, sessionName(QStringLiteral("X11 bez kompozytora")) };
+}
 
 // On X11 (XWayland included) squares and keys on a connection of the clock's own: presented
 // for a frame where the server can, else drawn; keys from their raw arrival.
@@ -21,10 +42,15 @@ std::optional<SystemParts> x11Parts(QWidget& window, Onset onset)
     if (!display->attach(window))
         return std::nullopt;
     SystemParts parts;
+    parts.desktop = x11Desktop(*display);
     parts.keys = std::make_unique<X11KeyTiming>(display);
     const PixelFormat format = PixelFormat::of(display->connection(), display->visual());
-    if (onset == Onset::Frame)
+    if (onset == Onset::Frame) {
         parts.presentation = X11FramePresentation::make(display, format);
+        if (!parts.presentation)
+            parts.refused.push_back({ QStringLiteral("X11 Present: czas klatki"),
+                QStringLiteral("serwer X nie ma rozszerzenia Present") });
+    }
     if (!parts.presentation)
         parts.presentation = std::make_unique<X11DrawnPresentation>(display, format);
     return parts;
@@ -37,11 +63,15 @@ SystemParts waylandParts(QWidget& window)
     auto display = std::make_shared<WaylandDisplay>();
     display->attach(window);
     SystemParts parts;
+    parts.desktop = { DesktopKind::Wayland, sessionName(QStringLiteral("Wayland")) };
     parts.keys = std::make_unique<WaylandKeyTiming>(display);
-    if (display->attached())
+    if (display->attached()) {
         parts.presentation = std::make_unique<WaylandPresentation>(display);
-    else
+    } else {
         parts.presentation = std::make_unique<PaintedPresentation>();
+        parts.refused.push_back({ QStringLiteral("Wayland presentation-time: czas klatki"),
+            QStringLiteral("kompozytor nie ma protokołu presentation-time") });
+    }
     return parts;
 }
 
@@ -51,7 +81,16 @@ SystemParts systemParts(QWidget& window, Onset onset)
         return waylandParts(window);
     if (std::optional<SystemParts> x11 = x11Parts(window, onset))
         return std::move(*x11);
-    return { std::make_unique<PaintedPresentation>(), std::make_unique<HandledKeyTiming>(), {} };
+    SystemParts parts { std::make_unique<PaintedPresentation>(),
+        std::make_unique<HandledKeyTiming>(), {}, {}, {} };
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        parts.desktop = { DesktopKind::X11, sessionName(QStringLiteral("X11")) };
+        parts.refused.push_back({ QStringLiteral("X11: własne połączenie z XInput 2"),
+            QStringLiteral("serwer X nie ma XInput 2 albo nie przyjął połączenia") });
+    } else {
+        parts.desktop = { DesktopKind::Other, QGuiApplication::platformName() };
+    }
+    return parts;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Presentation.h"
+#include "desktop/PaintedPresentation.h"
 
 #include <optional>
 
@@ -19,6 +19,10 @@ public:
 
     // A square could not be presented: the squares are painted from then on.
     bool lost() const { return m_lost; }
+    TimingWay way() const final
+    {
+        return m_lost ? PaintedPresentation::paintedWay() : presentedWay();
+    }
 
 protected:
     // While show() is putting a square on the screen.
@@ -30,6 +34,8 @@ protected:
     // the screen; nothing where it failed (and says why in the timing trace).
     virtual std::optional<quint64> presentSquare(const QRect& area, const QColor& colour) = 0;
     virtual void hideSquare() = 0;
+    // The way squares are timed while they can be presented.
+    virtual TimingWay presentedWay() const = 0;
 
 private:
     bool m_showing = false;

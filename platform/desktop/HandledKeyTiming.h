@@ -7,4 +7,5 @@ class HandledKeyTiming : public KeyTiming
 {
 public:
     Moment keyMoment(const QKeyEvent& event, quint64 now) override;
+    TimingWay way() const override { return { QStringLiteral("handled event"), false }; }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/TimingWays.h"
+
 #include <QString>
 #include <optional>
 
@@ -22,6 +24,9 @@ public:
 
     // The moment the key press `event`, handled at `now`, reached the program.
     virtual Moment keyMoment(const QKeyEvent& event, quint64 now) = 0;
+
+    // The way, for the timing check's report: exact where a press is timed by its arrival.
+    virtual TimingWay way() const = 0;
 
     // Whether a press's moment is noted by a reader of the way's own as it arrives, whenever its
     // event is handled: the wait for a key may then sleep until the event comes.

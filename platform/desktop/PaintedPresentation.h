@@ -10,4 +10,9 @@ class PaintedPresentation : public Presentation
 public:
     quint64 show(
         const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
+    TimingWay way() const override { return paintedWay(); }
+    static TimingWay paintedWay()
+    {
+        return { QStringLiteral("painted: okno namalowane, bez czasu klatki"), false };
+    }
 };

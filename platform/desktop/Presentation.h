@@ -1,7 +1,10 @@
 #pragma once
 
+#include "desktop/TimingWays.h"
+
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class QColor;
 class QRect;
@@ -26,4 +29,12 @@ public:
     virtual quint64 show(
         const QRect& area, const QColor& colour, const std::function<void()>& paint)
         = 0;
+
+    // The way the next square is timed by, for the timing check's report.
+    virtual TimingWay way() const = 0;
+    // The better ways this machine refused so far, learnt from its first squares.
+    virtual std::vector<RefusedWay> refusedWays() const { return {}; }
+    // How many squares so far this way had to time by a coarser fallback than the one it names,
+    // the system having given no frame time for them this once.
+    virtual int fallbacks() const { return 0; }
 };

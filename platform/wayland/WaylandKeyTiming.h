@@ -14,6 +14,10 @@ public:
     explicit WaylandKeyTiming(std::shared_ptr<WaylandDisplay> display);
 
     Moment keyMoment(const QKeyEvent& event, quint64 now) override;
+    TimingWay way() const override
+    {
+        return { QStringLiteral("Wayland: znacznik czasu kompozytora"), true };
+    }
 
 private:
     std::shared_ptr<WaylandDisplay> m_display;

@@ -13,6 +13,8 @@ quint64 WaylandPresentation::show(const QRect&, const QColor&, const std::functi
     m_display->expectFrame();
     paint();
     const std::optional<quint64> frame = m_display->frameShown();
+    if (!frame)
+        ++m_fallbacks;
     const quint64 onset = frame ? *frame : monotonicMicros();
     qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(onset)
                                 << (frame ? "compositor frame" : "painted");

@@ -15,7 +15,13 @@ public:
 
     quint64 show(
         const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
+    int fallbacks() const override { return m_fallbacks; }
+    TimingWay way() const override
+    {
+        return { QStringLiteral("Wayland presentation-time: czas klatki"), true };
+    }
 
 private:
     std::shared_ptr<WaylandDisplay> m_display;
+    int m_fallbacks = 0;
 };

@@ -180,6 +180,9 @@ std::optional<quint64> DxgiPresentation::presentSquare(const QRect& area, const 
     const quint64 limit = returned + FrameWait;
     const OnsetChain::Onset onset = m_chain.onset(
         presentMiddle, [&] { return monotonicMicros() > limit; }, [] { Sleep(1); });
+    // The way still names a better method: this present was timed by the last resort alone.
+    if (onset.method != m_chain.current())
+        ++m_fallbacks;
     qCDebug(lcTiming).noquote() << "square" << colour.name() << "onset" << traceMs(onset.moment)
                                 << onsetMethodName(onset.method) << "present returned"
                                 << traceMs(returned);
@@ -281,4 +284,24 @@ void DxgiPresentation::hideSquare()
 {
     if (m_square && IsWindowVisible(hwnd(m_square)))
         ShowWindow(hwnd(m_square), SW_HIDE);
+}
+
+// The vertical blank after the present is the frame's only where the compositor took the present
+// for that very frame; a frame later it is off by one: not exact. The present call's moment is
+// the last resort's estimate.
+TimingWay DxgiPresentation::presentedWay() const
+{
+    const OnsetMethod method = m_chain.current();
+    const bool exact
+        = method == OnsetMethod::FrameStatistics || method == OnsetMethod::CompositionTiming;
+    return { QStringLiteral("DXGI ") + onsetMethodName(method), exact };
+}
+
+std::vector<RefusedWay> DxgiPresentation::refusedWays() const
+{
+    std::vector<RefusedWay> ways;
+    for (const OnsetMethod method : m_chain.refused())
+        ways.push_back({ QStringLiteral("DXGI ") + onsetMethodName(method),
+            QStringLiteral("system odmówił (wywołanie się nie powiodło)") });
+    return ways;
 }

@@ -47,6 +47,8 @@ public:
     // The way the next square's moment is learnt, and the better ways this machine refused.
     OnsetMethod method() const { return m_chain.current(); }
     std::vector<OnsetMethod> refusedMethods() const { return m_chain.refused(); }
+    std::vector<RefusedWay> refusedWays() const override;
+    int fallbacks() const override { return m_fallbacks; }
 
 private:
     template <typename T> using Com = Microsoft::WRL::ComPtr<T>;
@@ -62,6 +64,7 @@ private:
     void beginSquare() override;
     std::optional<quint64> presentSquare(const QRect& area, const QColor& colour) override;
     void hideSquare() override;
+    TimingWay presentedWay() const override;
 
     QWidget& m_window;
     std::shared_ptr<RawKeyboard> m_keyboard;
@@ -82,4 +85,5 @@ private:
     quint64 m_returnedAt = 0;
     quint64 m_composedBefore = 0;
     OnsetChain m_chain;
+    int m_fallbacks = 0;
 };

@@ -13,6 +13,7 @@ public:
     explicit RawInputKeyTiming(std::shared_ptr<RawKeyboard> keyboard);
 
     Moment keyMoment(const QKeyEvent& event, quint64 now) override;
+    TimingWay way() const override { return { QStringLiteral("Raw Input"), true }; }
     bool notedOnArrival() const override { return true; }
     void passBegins(quint64 now) override;
 

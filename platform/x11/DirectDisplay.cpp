@@ -72,7 +72,8 @@ bool DirectDisplay::attach(QWidget& window)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     // The same server Qt talks to: Qt takes it from $DISPLAY as well.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return false;
@@ -93,10 +94,30 @@ bool DirectDisplay::attach(QWidget& window)
     m_xinput = *xinput;
     m_stampLag = serverStampLag();
     m_connection = connection;
+    m_screen = screen;
     m_window = id;
     m_visual = attributes->visual;
     free(attributes);
     return true;
+}
+
+// A compositing manager owns the screen's _NET_WM_CM_Sn selection while it runs.
+bool DirectDisplay::compositorRunning() const
+{
+    if (!m_connection)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(m_connection,
+        xcb_intern_atom(m_connection, 1, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t selection = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(atom);
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    free(owner);
+    return owned;
 }
 
 int DirectDisplay::socket() const

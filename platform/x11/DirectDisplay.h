@@ -39,6 +39,10 @@ public:
     // The window's visual, for drawing on it.
     quint32 visual() const { return m_visual; }
 
+    // Whether a compositing window manager runs on the window's screen: it shows the window's
+    // content with a frame of its own, which may come a frame after the server's.
+    bool compositorRunning() const;
+
     // The connection's socket, readable when something came in that poll() would read; -1 when
     // nothing is attached.
     int socket() const;
@@ -65,6 +69,7 @@ public:
 
 private:
     xcb_connection_t* m_connection = nullptr;
+    int m_screen = 0;
     quint32 m_window = 0;
     quint32 m_visual = 0;
     quint8 m_xinput = 0; // the input extension's major opcode

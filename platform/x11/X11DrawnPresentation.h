@@ -11,5 +11,9 @@ public:
 
 protected:
     std::optional<quint64> put(const QRect& area) override;
+    TimingWay way() const override
+    {
+        return { QStringLiteral("X11 drawn: odpowiedź serwera, bez czasu klatki"), false };
+    }
     const char* name() const override { return "drawn"; }
 };

@@ -104,6 +104,9 @@ std::optional<quint64> X11FramePresentation::completion(quint32 serial)
         const quint64 frameTime = ours
             ? frameMoment(complete->mode == XCB_PRESENT_COMPLETE_MODE_SKIP, complete->ust, now)
             : 0;
+        // A frame time the server gave that is not to be trusted: the answer's arrival stands in.
+        if (ours && frameTime != 0 && frameTime != complete->ust)
+            noteFallback();
         if (ours)
             qCDebug(lcTiming).noquote() << "present" << serial << "mode" << complete->mode << "ust"
                                         << traceMs(complete->ust) << "notify read" << traceMs(now)

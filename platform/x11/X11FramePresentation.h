@@ -19,6 +19,7 @@ public:
 
 protected:
     std::optional<quint64> put(const QRect& area) override;
+    TimingWay way() const override { return { QStringLiteral("X11 Present: czas klatki"), true }; }
     const char* name() const override { return "frame"; }
 
 private:

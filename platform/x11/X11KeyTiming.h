@@ -13,6 +13,7 @@ public:
     explicit X11KeyTiming(std::shared_ptr<DirectDisplay> display);
 
     Moment keyMoment(const QKeyEvent& event, quint64 now) override;
+    TimingWay way() const override { return { QStringLiteral("XInput 2 raw keys"), true }; }
     int socket() const override;
     void poll(quint64 now) override;
 

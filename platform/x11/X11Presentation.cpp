@@ -41,6 +41,7 @@ quint64 X11Presentation::show(
     syncDisplay();
     if (shown)
         return *shown;
+    noteFallback();
     const quint64 onset = monotonicMicros();
     qCDebug(lcTiming).noquote() << "square painted onset" << traceMs(onset) << "painted";
     return onset;

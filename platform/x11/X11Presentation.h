@@ -19,6 +19,7 @@ public:
 
     quint64 show(
         const QRect& area, const QColor& colour, const std::function<void()>& paint) override;
+    int fallbacks() const override { return m_fallbacks; }
 
     // Fills `area` (window coordinates in the screen's pixels, as the X server has them) with
     // `colour` and returns the moment (microseconds of the monotonic clock) it was on the
@@ -32,6 +33,8 @@ protected:
     virtual std::optional<quint64> put(const QRect& area) = 0;
     // What the trace calls this way.
     virtual const char* name() const = 0;
+    // A square timed otherwise than put() tells: painted, or by the server's late answer.
+    void noteFallback() { ++m_fallbacks; }
 
     DirectDisplay& display() const { return *m_display; }
     quint32 graphicsContext() const { return m_gc; }
@@ -41,4 +44,5 @@ private:
     std::shared_ptr<DirectDisplay> m_display;
     PixelFormat m_format;
     quint32 m_gc = 0;
+    int m_fallbacks = 0;
 };

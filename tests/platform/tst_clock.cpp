@@ -3,7 +3,9 @@
 #include "clock/SystemClock.h"
 #include "core/TrialTime.h"
 
+#include <QGuiApplication>
 #include <QTest>
+#include <QWidget>
 #include <thread>
 
 class TestClock : public QObject
@@ -21,7 +23,33 @@ private slots:
         QVERIFY(ms);
         QVERIFY2(*ms >= 20 && *ms < 2000, qPrintable(QString::number(*ms)));
     }
+
+    // Where the clock knows no window system (Qt's offscreen platform), it names the ways every
+    // system has, as estimates, before and after attaching; nothing better was refused.
+    void waysWithoutAWindowSystem()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows picks its own ways whatever Qt's platform");
+#endif
+        SystemClock clock;
+        QWidget window;
+        window.show();
+        for (int attached = 0; attached < 2; ++attached) {
+            if (attached)
+                clock.attach(window);
+            const TimingWays ways = clock.ways();
+            QCOMPARE(ways.onset.name, QStringLiteral("painted: okno namalowane, bez czasu klatki"));
+            QVERIFY(!ways.onset.exact);
+            QCOMPARE(ways.keys.name, QStringLiteral("handled event"));
+            QVERIFY(!ways.keys.exact);
+            QVERIFY(ways.refused.empty());
+            QCOMPARE(ways.desktop.kind, DesktopKind::Other);
+        }
+        QCOMPARE(clock.ways().desktop.name, QGuiApplication::platformName());
+        // No key wait on a connection of the clock's own: no priority asked for.
+        QVERIFY(!clock.tryWaitPriority());
+    }
 };
 
-QTEST_GUILESS_MAIN(TestClock)
+QTEST_MAIN(TestClock)
 #include "tst_clock.moc"

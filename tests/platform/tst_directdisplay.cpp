@@ -216,6 +216,59 @@ private slots:
         QVERIFY(!clock.keyMoment(*m_window.presses[0]));
     }
 
+    // The clock names the ways it picked, as the timing check reports them: Xvfb presents for a
+    // frame and has XInput 2, and no compositing manager runs here; drawn squares where asked.
+    void clockNamesItsWays_data()
+    {
+        QTest::addColumn<Onset>("onset");
+        QTest::addColumn<QString>("square");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("frame") << Onset::Frame << QStringLiteral("X11 Present: czas klatki")
+                               << true;
+        QTest::newRow("drawn") << Onset::Drawn
+                               << QStringLiteral("X11 drawn: odpowiedź serwera, bez czasu klatki")
+                               << false;
+    }
+    void clockNamesItsWays()
+    {
+        QFETCH(Onset, onset);
+        QFETCH(QString, square);
+        QFETCH(bool, exact);
+        SystemClock clock;
+        clock.attach(m_window, onset);
+        const TimingWays ways = clock.ways();
+        QCOMPARE(ways.onset.name, square);
+        QCOMPARE(ways.onset.exact, exact);
+        QCOMPARE(ways.keys.name, QStringLiteral("XInput 2 raw keys"));
+        QVERIFY(ways.keys.exact);
+        QVERIFY(ways.refused.empty());
+        QCOMPARE(ways.desktop.kind, DesktopKind::X11);
+        QVERIFY2(ways.desktop.name.startsWith(QStringLiteral("X11 bez kompozytora")),
+            qPrintable(ways.desktop.name));
+        // Squares the server answered for are timed as the way says, none by a fallback.
+        for (int i = 0; i < 3; ++i)
+            clock.showArea(QRect(10, 10, 20, 20), i % 2 ? Qt::white : Qt::black, [] {});
+        QCOMPARE(clock.ways().onsetFallbacks, 0);
+    }
+
+    // A compositing manager is known by the screen's selection it holds.
+    void compositorIsSeenByItsSelection()
+    {
+        DirectDisplay display;
+        QVERIFY(display.attach(m_window));
+        QVERIFY(!display.compositorRunning());
+        const Atom selection = XInternAtom(m_display, "_NET_WM_CM_S0", False);
+        const Window owner
+            = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(m_display, selection, owner, CurrentTime);
+        XSync(m_display, False);
+        const bool seen = display.compositorRunning();
+        XDestroyWindow(m_display, owner);
+        XSync(m_display, False);
+        QVERIFY(seen);
+        QVERIFY(!display.compositorRunning());
+    }
+
 private:
     // The way `onset` names on a connection of its own to the test's window; nothing where the
     // server cannot present for a frame.

@@ -33,6 +33,7 @@ protected:
         return FrameOnset;
     }
     void hideSquare() override { steps << QStringLiteral("hide"); }
+    TimingWay presentedWay() const override { return { QStringLiteral("scripted frame"), true }; }
 
 private:
     QStringList m_presents;
@@ -90,6 +91,11 @@ private slots:
         QCOMPARE(done.join(QStringLiteral(" | ")), steps);
         QCOMPARE(timedBy.join(u' '), onsets);
         QCOMPARE(presentation.lost(), presents.contains(u"fail"));
+        // The way it names is the one its last square was timed by.
+        const TimingWay way = presentation.way();
+        QCOMPARE(way.exact, timedBy.last() == u"frame");
+        QCOMPARE(way.name,
+            way.exact ? QStringLiteral("scripted frame") : PaintedPresentation::paintedWay().name);
     }
 
     // An area of nothing is only painted, and loses the way nothing.

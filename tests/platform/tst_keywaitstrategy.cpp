@@ -34,6 +34,7 @@ public:
     Moment keyMoment(const QKeyEvent&, quint64) override { return {}; }
     bool notedOnArrival() const override { return onArrival; }
     void poll(quint64 now) override { polledAt = now; }
+    TimingWay way() const override { return { QStringLiteral("fake"), onArrival }; }
 };
 
 class FakePriority : public WaitPriority
@@ -75,27 +76,33 @@ private slots:
         QTest::addColumn<bool>("sleeps"); // else spins
         QTest::addColumn<bool>("polls"); // reads the connection before it sleeps
         QTest::addColumn<bool>("holdsPriority"); // in the timed wait
+        // What tryPriority() tells the timing check: "granted", "refused" or "none" (not asked).
+        QTest::addColumn<QString>("tried");
 
         using Mode = KeyWaitStrategy::Mode;
-        QTest::newRow("before attaching: spins") << false << false << false << Mode::BlockRealtime
-                                                 << System::Raised << false << false << false;
+        QTest::newRow("before attaching: spins")
+            << false << false << false << Mode::BlockRealtime << System::Raised << false << false
+            << false << QStringLiteral("none");
         QTest::newRow("keys noted on arrival: sleeps, whatever the mode")
-            << true << true << false << Mode::Spin << System::NoPriority << true << false << false;
+            << true << true << false << Mode::Spin << System::NoPriority << true << false << false
+            << QStringLiteral("none");
         QTest::newRow("no connection of its own: spins")
-            << true << false << false << Mode::Block << System::Raised << false << false << false;
-        QTest::newRow("spin asked: spins")
-            << true << false << true << Mode::Spin << System::Raised << false << false << false;
+            << true << false << false << Mode::Block << System::Raised << false << false << false
+            << QStringLiteral("none");
+        QTest::newRow("spin asked: spins") << true << false << true << Mode::Spin << System::Raised
+                                           << false << false << false << QStringLiteral("none");
         QTest::newRow("block asked: polls and sleeps")
-            << true << false << true << Mode::Block << System::NoPriority << true << true << false;
+            << true << false << true << Mode::Block << System::NoPriority << true << true << false
+            << QStringLiteral("none");
         QTest::newRow("real-time raised: polls and sleeps")
             << true << false << true << Mode::BlockRealtime << System::Raised << true << true
-            << true;
+            << true << QStringLiteral("granted");
         QTest::newRow("real-time refused: spins, the refusal held till the wait ends")
             << true << false << true << Mode::BlockRealtime << System::Refused << false << false
-            << true;
+            << true << QStringLiteral("refused");
         QTest::newRow("no real-time on this system: spins")
             << true << false << true << Mode::BlockRealtime << System::NoPriority << false << false
-            << false;
+            << false << QStringLiteral("none");
     }
     void waitsAsTheWaysAllow()
     {
@@ -107,6 +114,7 @@ private slots:
         QFETCH(bool, sleeps);
         QFETCH(bool, polls);
         QFETCH(bool, holdsPriority);
+        QFETCH(QString, tried);
 
         CountingClock clock;
         FakeKeys keys;
@@ -119,6 +127,13 @@ private slots:
         wait.setMode(mode);
         if (attached)
             wait.attach(keys, connectionWakes, raise);
+
+        const std::optional<bool> granted = wait.tryPriority();
+        QCOMPARE(granted ? (*granted ? QStringLiteral("granted") : QStringLiteral("refused"))
+                         : QStringLiteral("none"),
+            tried);
+        // Given back at once.
+        QCOMPARE(alive, 0);
 
         wait.startTimedKeyWait();
         QCOMPARE(alive, holdsPriority ? 1 : 0);

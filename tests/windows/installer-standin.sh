@@ -14,7 +14,7 @@ mkdir -p "$work"
 
 kit=$work/kit
 mkdir -p "$kit/platforms" "$kit/styles" "$kit/Film"
-for file in Start.exe KAMT_Odruch.exe NormyKAMT.exe kamt-punkty.exe ArkuszKAMT.exe \
+for file in Start.exe KAMT_Odruch.exe KAMT_Pomiar.exe NormyKAMT.exe kamt-punkty.exe ArkuszKAMT.exe \
     Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
     platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     echo "stand-in for $file" >"$kit/$file"

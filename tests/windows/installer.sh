@@ -29,6 +29,7 @@ dir=$user_dir/AppData/Local/Programs/KAMT
 menu_dir="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAMT"
 menu=$menu_dir/KAMT.lnk
 sheet_menu="$menu_dir/Punkty klasy.lnk"
+check_menu="$menu_dir/Sprawdzenie pomiaru czasu.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KAMT'
 
 fail() {
@@ -66,7 +67,7 @@ installed=$work/installed
 } | LC_ALL=C sort >"$installed"
 
 install
-for f in Start.exe KAMT_Odruch.exe NormyKAMT.exe kamt-punkty.exe ArkuszKAMT.exe dane.txt Omowienie.html \
+for f in Start.exe KAMT_Odruch.exe KAMT_Pomiar.exe NormyKAMT.exe kamt-punkty.exe ArkuszKAMT.exe dane.txt Omowienie.html \
     platforms/qwindows.dll Uninstall.exe; do
     [ -f "$dir/$f" ] || fail "after install: no $f in $dir"
 done
@@ -77,6 +78,9 @@ entries "$dir" | diff -u "$installed" - >"$work/install.diff" ||
 [ -f "$sheet_menu" ] || fail "after install: no Start-menu entry \"Punkty klasy\""
 # The entry starts ArkuszKAMT in the kit folder (a shortcut holds its target's path as text).
 grep -aq 'ArkuszKAMT\.exe' "$sheet_menu" || fail "\"Punkty klasy\" does not start ArkuszKAMT.exe"
+[ -f "$check_menu" ] || fail "after install: no Start-menu entry \"Sprawdzenie pomiaru czasu\""
+grep -aq 'KAMT_Pomiar\.exe' "$check_menu" ||
+    fail "\"Sprawdzenie pomiaru czasu\" does not start KAMT_Pomiar.exe"
 registered || fail "after install: not in the uninstall list"
 echo "install: the kit's list in the user's programs folder, Start-menu entries, uninstall entry"
 

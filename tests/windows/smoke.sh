@@ -7,6 +7,8 @@
 #   launcher    its "Kalkulator KAMT" button starts the calculator
 #   sheet       ArkuszKAMT with the Excel fixture named on its command line: the scored sheet with
 #               its points columns and two refused cells, and no error box
+#   timing      KAMT_Pomiar: its report, copied with Ctrl+C, names the way Wine gives ("DXGI after
+#               present", the better ones refused) and the verdict "przybliżony" for that reason
 #   scorer      kamt-punkty.exe scores the Excel fixture read from a pipe into a file, and named
 #               on its command line to standard output: the CSV of the Linux program, byte for
 #               byte, exit status 1 and its messages of the two refused cells
@@ -269,6 +271,34 @@ scorer() {
     echo "scorer: the Excel workbook scored from a pipe into a file and to standard output"
 }
 
+timing() {
+    start KAMT_Pomiar.exe
+    local id
+    id=$(window "Sprawdzenie pomiaru czasu" 120)
+    focus "$id"
+    # About 20 s of measuring, then the report: Ctrl+C copies it once it is shown.
+    local report=""
+    for _ in $(seq 90); do
+        sleep 1
+        xdotool key ctrl+c
+        report=$(/usr/bin/python3 "$here/clipboard.py" || true)
+        [[ $report == "Pomiar czasu na tym komputerze: "* ]] && break
+    done
+    printf '%s' "$report" >"$out/timing-report.txt"
+    shot timing-report
+    local headline
+    headline=$(head -1 <<<"$report")
+    [[ $headline == "Pomiar czasu na tym komputerze: przybliżony: kwadrat mierzony sposobem „DXGI after present”"* ]] ||
+        fail "KAMT_Pomiar's verdict: '$headline' (timing-report.txt)"
+    grep -qx "Pomiar kwadratu: DXGI after present (szacunek, nie od klatki)" <<<"$report" ||
+        fail "KAMT_Pomiar names another way of timing the square (timing-report.txt)"
+    grep -qx -- "- DXGI frame statistics: system odmówił (wywołanie się nie powiodło)" <<<"$report" ||
+        fail "KAMT_Pomiar does not list frame statistics as refused (timing-report.txt)"
+    xdotool key Escape
+    gone "Sprawdzenie pomiaru czasu" 20
+    echo "timing: the report names 'DXGI after present', verdict 'przybliżony' (timing-report.png)"
+}
+
 for scenario in "${@:2}"; do
     "$scenario"
 done
@@ -277,6 +307,7 @@ if [ $# -eq 1 ]; then
     reaction
     launcher
     sheet
+    timing
     scorer
 fi
 echo "smoke.sh: all passed; screenshots in $out"
