@@ -7,6 +7,7 @@
 #include "core/Error.h"
 #include "core/NumberFormat.h"
 #include "core/SaveFile.h"
+#include "core/TrialTime.h"
 #include "desktop/DisplaySync.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/ScreenPixels.h"
@@ -267,17 +268,18 @@ std::optional<double> CheckScreen::answerOneSquare()
     const quint64 onset = showSquare(Qt::white);
     {
         TimedKeyWait wait(m_clock);
+        // Timed as the test screen times a reaction; a press before the onset answers nothing.
         while (!m_closing && m_lastKey != Qt::Key_Escape
-            && !(m_lastKey == Qt::Key_Space && m_keyMoment >= onset))
+            && !(m_lastKey == Qt::Key_Space && !isFalseStart(onset, m_keyMoment)))
             m_clock.awaitKey();
     }
     if (m_closing)
         return std::nullopt;
-    const quint64 pressed = m_keyMoment;
+    const std::optional<quint32> time = reactionMilliseconds(onset, m_keyMoment);
     showSquare(Qt::black);
-    if (m_lastKey != Qt::Key_Space)
+    if (m_lastKey != Qt::Key_Space || !time)
         return std::nullopt;
-    return double(pressed - onset) / 1000;
+    return double(*time);
 }
 
 void CheckScreen::answerSquares()
