@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -1049,6 +1050,15 @@ private slots:
         QVERIFY(window.savePdf(path));
         QCOMPARE(window.savedLabel->text(),
             QStringLiteral("Zapisano PDF: ") + QDir::toNativeSeparators(path));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("%PDF-"));
+#ifdef Q_OS_WIN
+        // The Windows build's tests run under Wine, where the reader is a Linux program; the
+        // Linux run reads the same document's text.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not on this machine's path");
+#endif
         const QStringList pages = pdfPages(path);
         QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
         QVERIFY(pages[0].contains(QStringLiteral("Punkty klasy: klasa 5b.csv, ")
