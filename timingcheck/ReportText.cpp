@@ -1,12 +1,14 @@
 #include "ReportText.h"
 
+#include "core/NumberFormat.h"
+
 #include <QStringList>
 
 namespace {
 
 QString ms(double value, QChar separator)
 {
-    return formatDecimal(value, 2, separator) + QStringLiteral(" ms");
+    return formatFixed(value, 2, separator) + QStringLiteral(" ms");
 }
 
 QString wayLine(
@@ -74,7 +76,7 @@ QStringList frameLines(const CheckFigures& figures, QChar separator)
     }
     lines << QStringLiteral("Odświeżanie ekranu według systemu: ")
             + (figures.screenHz
-                    ? formatDecimal(*figures.screenHz, 1, separator) + QStringLiteral(" Hz")
+                    ? formatFixed(*figures.screenHz, 1, separator) + QStringLiteral(" Hz")
                     : QStringLiteral("nie podaje"));
     return lines;
 }
@@ -107,7 +109,7 @@ QString reportText(const CheckFigures& figures, const Verdict& verdict,
     if (!answersMs.empty()) {
         QStringList times;
         for (const double answer : answersMs)
-            times << formatDecimal(answer, 0, separator) + QStringLiteral(" ms");
+            times << formatFixed(answer, 0, separator) + QStringLiteral(" ms");
         lines << QStringLiteral("Czasy reakcji na kwadrat: ") + times.join(QStringLiteral(", "));
     }
     return lines.join(u'\n') + u'\n';

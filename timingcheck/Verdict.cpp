@@ -1,5 +1,7 @@
 #include "Verdict.h"
 
+#include "core/NumberFormat.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -87,7 +89,7 @@ void judgeFrames(
     const FrameFigures& frames = *figures.frames;
     if (frames.sdMs > MostFrameSdMs)
         reasons.push_back({ QStringLiteral("klatki nieregularne: odchylenie standardowe %1 ms")
-                                .arg(formatDecimal(frames.sdMs, 2, separator)),
+                                .arg(formatFixed(frames.sdMs, 2, separator)),
             CloseOthers + QStringLiteral("; ") + NativeRefresh });
     if (frames.missed > MostMissedShare * (frames.onsets + frames.missed))
         reasons.push_back({ QStringLiteral("pominięte klatki: %1 na %2")
@@ -97,15 +99,15 @@ void judgeFrames(
     if (frames.gridMs > MostGridMs)
         reasons.push_back(
             { QStringLiteral("początek kwadratu odbiega od rytmu klatek nawet o %1 ms")
-                    .arg(formatDecimal(frames.gridMs, 2, separator)),
+                    .arg(formatFixed(frames.gridMs, 2, separator)),
                 CloseOthers });
     if (figures.screenHz && *figures.screenHz > 0 && frames.periodMs > 0) {
         const double measuredHz = 1000 / frames.periodMs;
         if (std::abs(measuredHz - *figures.screenHz) > MostRefreshDeviation * *figures.screenHz)
             reasons.push_back({ QStringLiteral("ekran odświeża się %1 razy na sekundę, a system "
                                                "podaje %2")
-                                    .arg(formatDecimal(measuredHz, 1, separator),
-                                        formatDecimal(*figures.screenHz, 1, separator)),
+                                    .arg(formatFixed(measuredHz, 1, separator),
+                                        formatFixed(*figures.screenHz, 1, separator)),
                 NativeRefresh });
     }
 }
@@ -115,7 +117,7 @@ void judgeSystem(
 {
     if (figures.timerWaitMs && *figures.timerWaitMs > MostTimerWaitMs)
         reasons.push_back({ QStringLiteral("zegar systemu zgrubny: czekanie 1 ms trwa %1 ms")
-                                .arg(formatDecimal(*figures.timerWaitMs, 1, separator)),
+                                .arg(formatFixed(*figures.timerWaitMs, 1, separator)),
             CloseOthers + QStringLiteral("; w Windows ustaw plan zasilania „Wysoka wydajność”") });
     if (figures.priority == false)
         reasons.push_back({ QStringLiteral("system nie przyznał podwyższonego priorytetu: na "
@@ -144,11 +146,4 @@ Verdict verdictOf(const CheckFigures& figures, QChar separator)
     judgeFrames(figures, separator, verdict.reasons);
     judgeSystem(figures, separator, verdict.reasons);
     return verdict;
-}
-
-QString formatDecimal(double value, int decimals, QChar separator)
-{
-    QString text = QString::number(value, 'f', decimals);
-    text.replace(QLatin1Char('.'), separator);
-    return text;
 }

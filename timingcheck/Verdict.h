@@ -23,6 +23,3 @@ struct Verdict
 
 // `separator`: the decimal separator of the numbers in the reasons.
 Verdict verdictOf(const CheckFigures& figures, QChar separator);
-
-// `value` with `decimals` decimals and `separator`, whatever the process's locale.
-QString formatDecimal(double value, int decimals, QChar separator);

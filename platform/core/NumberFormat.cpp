@@ -61,9 +61,14 @@ QString formatGeneral(double value, QChar separator)
     return withSeparator(mantissa, separator) + u'E' + QString::number(exponent);
 }
 
+QString formatFixed(double value, int decimals, QChar separator)
+{
+    return withSeparator(digits(value, std::chars_format::fixed, decimals), separator);
+}
+
 QString formatFixed2(double value, QChar separator)
 {
-    return withSeparator(digits(value, std::chars_format::fixed, 2), separator);
+    return formatFixed(value, 2, separator);
 }
 
 QChar decimalSeparator()

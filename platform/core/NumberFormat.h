@@ -10,7 +10,8 @@
 // numbers; scientific ("1E-6", "1,5E20") only below 0.00001 or beyond 15 integer digits.
 QString formatGeneral(double value, QChar separator);
 
-// Fixed point with exactly two decimals, no thousands separators.
+// Fixed point with exactly `decimals` decimals, no thousands separators.
+QString formatFixed(double value, int decimals, QChar separator);
 QString formatFixed2(double value, QChar separator);
 
 // The decimal separator of the user's regional settings (LC_NUMERIC).
