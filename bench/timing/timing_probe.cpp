@@ -823,9 +823,12 @@ private:
             v.errors << recorded.times[i] - truth[i]->written;
             v.errorsFromWriteStart << recorded.times[i] - truth[i]->writing;
             v.ownShare << recorded.times[i] - truth[i]->keySeen;
-            // The onset of the showing seen: the last one before the probe saw it.
+            // The onset of the showing answered: the last one before the answer's press (the
+            // program may take the onset after the probe saw the square, where its estimate is
+            // late: the last one before the sighting would be the withdrawn showing's).
+            const double answered = truth[i]->seen + truth[i]->writing;
             const auto after
-                = std::upper_bound(recorded.onsets.begin(), recorded.onsets.end(), truth[i]->seen);
+                = std::upper_bound(recorded.onsets.begin(), recorded.onsets.end(), answered);
             if (after != recorded.onsets.begin())
                 v.onsetGaps << truth[i]->seen - *std::prev(after);
         }
