@@ -5,8 +5,7 @@
 
 #include "clock/SystemClock.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -15,9 +14,8 @@
 
 namespace {
 
-// The test screen's part in it: each key press handled is timed by the clock. From the first on,
-// the window messages handled are counted.
-class KeyWindow : public QWidget, public QAbstractNativeEventFilter
+// The test screen's part in it: each key press handled is timed by the clock.
+class KeyWindow : public QWidget
 {
 public:
     explicit KeyWindow(SystemClock& clock)
@@ -25,14 +23,6 @@ public:
     { }
 
     int presses = 0;
-    int messagesAfterPress = 0;
-
-    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
-    {
-        if (presses > 0 && static_cast<const MSG*>(message)->hwnd)
-            ++messagesAfterPress;
-        return false;
-    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -59,7 +49,10 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QCoreApplication::instance()->installNativeEventFilter(&window);
+        // The event loop says when it is about to sleep: after the key, it must not.
+        int sleepsAfterPress = 0;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [&] { sleepsAfterPress += window.presses > 0 ? 1 : 0; });
 
         // Space pressed and held: no release follows to wake the loop.
         constexpr LPARAM SpaceScanCode = 0x39;
@@ -70,10 +63,10 @@ private slots:
             clock.waitForEvents(deadline);
 
         QCOMPARE(window.presses, 1);
-        // The wait that handled the key returned because of it: not at its deadline, nor when the
-        // next window message (a system timer's, here) came.
-        QVERIFY2(qint32(deadline - clock.tickCount()) > 0, "the wait slept on until its deadline");
-        QCOMPARE(window.messagesAfterPress, 0);
+        // The wait that handled the key returned because of it, without sleeping on until its
+        // deadline or the next window message (a system timer's, here).
+        QCOMPARE(sleepsAfterPress, 0);
+        QVERIFY(qint32(deadline - clock.tickCount()) > 0);
     }
 };
 
