@@ -49,10 +49,12 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        // The event loop says when it is about to sleep: after the key, it must not.
+        // The event loop says when it is about to sleep: after the key, it must not. The
+        // connection ends with `watch`, before what it reads.
         int sleepsAfterPress = 0;
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            [&] { sleepsAfterPress += window.presses > 0 ? 1 : 0; });
+        QObject watch;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+            &watch, [&] { sleepsAfterPress += window.presses > 0 ? 1 : 0; });
 
         // Space pressed and held: no release follows to wake the loop.
         constexpr LPARAM SpaceScanCode = 0x39;
