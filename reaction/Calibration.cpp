@@ -93,15 +93,15 @@ QString ratioLine(double ratio, QChar separator)
 QStringList summaryLines(const RatioSummary& summary, QChar separator)
 {
     QStringList lines {
-        labelled(QStringLiteral("Środkowa:"), formatFixed2(summary.median, separator)),
-        labelled(QStringLiteral("Średnia:"), formatFixed2(summary.mean3, separator)),
+        labelled(QStringLiteral("Środkowa:"), formatFixed(summary.median, 2, separator)),
+        labelled(QStringLiteral("Średnia:"), formatFixed(summary.mean3, 2, separator)),
     };
     if (!coefficientUsable(summary))
         return lines << QStringLiteral("Nie można wyznaczyć współczynnika") << RepeatVerdict;
     return lines << labelled(
-               QStringLiteral("Poprawność:"), formatFixed2(correctness(summary), separator))
+               QStringLiteral("Poprawność:"), formatFixed(correctness(summary), 2, separator))
                  << labelled(
-                        QStringLiteral("Współczynnik:"), formatFixed2(summary.median, separator));
+                        QStringLiteral("Współczynnik:"), formatFixed(summary.median, 2, separator));
 }
 
 QStringList verificationHeading()

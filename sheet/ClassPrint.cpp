@@ -81,7 +81,7 @@ QString ClassPrint::html() const
         for (const int count : summary.counts)
             html += cell(QStringLiteral("td"), QString::number(count), true);
         html += cell(QStringLiteral("td"),
-            summary.mean ? formatFixed2(*summary.mean, decimal) : QString(), true);
+            summary.mean ? formatFixed(*summary.mean, 2, decimal) : QString(), true);
         html += cell(QStringLiteral("td"), QString::number(summary.missing), true);
         html += cell(QStringLiteral("td"), QString::number(summary.refused), true);
         html += QStringLiteral("</tr>");

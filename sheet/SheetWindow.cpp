@@ -613,7 +613,7 @@ void SheetWindow::showSummary()
             summaryTable->setItem(row, 1 + points, item);
         }
         auto* mean = new QTableWidgetItem(
-            summary.mean ? formatFixed2(*summary.mean, m_decimalSeparator()) : QString());
+            summary.mean ? formatFixed(*summary.mean, 2, m_decimalSeparator()) : QString());
         mean->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         summaryTable->setItem(row, HighestPoints + 2, mean);
         int column = HighestPoints + 3;

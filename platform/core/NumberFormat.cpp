@@ -66,11 +66,6 @@ QString formatFixed(double value, int decimals, QChar separator)
     return withSeparator(digits(value, std::chars_format::fixed, decimals), separator);
 }
 
-QString formatFixed2(double value, QChar separator)
-{
-    return formatFixed(value, 2, separator);
-}
-
 QChar decimalSeparator()
 {
     const QString point = QLocale::system().decimalPoint();

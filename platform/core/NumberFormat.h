@@ -12,7 +12,6 @@ QString formatGeneral(double value, QChar separator);
 
 // Fixed point with exactly `decimals` decimals, no thousands separators.
 QString formatFixed(double value, int decimals, QChar separator);
-QString formatFixed2(double value, QChar separator);
 
 // The decimal separator of the user's regional settings (LC_NUMERIC).
 QChar decimalSeparator();

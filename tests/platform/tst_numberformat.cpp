@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(double, value);
         QFETCH(QString, comma);
-        QCOMPARE(formatFixed2(value, u','), comma);
+        QCOMPARE(formatFixed(value, 2, u','), comma);
     }
 
     // The test runs under the C locale and again under the Polish and the American one, inside

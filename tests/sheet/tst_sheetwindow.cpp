@@ -314,13 +314,13 @@ private slots:
         QStringList first;
         for (int column = 0; column < summary->columnCount(); ++column)
             first << summary->item(0, column)->text();
-        const QString mean = formatFixed2(4.0 / 3, decimalSeparator());
+        const QString mean = formatFixed(4.0 / 3, 2, decimalSeparator());
         // The fourth pupil's row has no age: its result is there, and not scored.
         QCOMPARE(first,
             QStringList({ "Reakcja prosta", "1", "1", "0", "1", "0", "0", "0", mean, "0", "1" }));
         QCOMPARE(summary->item(3, 0)->text(), QStringLiteral("Krzyżowy"));
         QCOMPARE(summary->item(3, 7)->text(), QStringLiteral("2"));
-        QCOMPARE(summary->item(3, 8)->text(), formatFixed2(6, decimalSeparator()));
+        QCOMPARE(summary->item(3, 8)->text(), formatFixed(6, 2, decimalSeparator()));
         // One result refused ("#DIV/0!"), one missing.
         QCOMPARE(summary->item(3, 9)->text(), QStringLiteral("1"));
         QCOMPARE(summary->item(3, 10)->text(), QStringLiteral("1"));
