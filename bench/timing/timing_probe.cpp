@@ -749,6 +749,11 @@ private:
                         fail(QStringLiteral("the probe did not receive its own key press"));
                     nearPresses.last() = NearPress { written, m_screen.lastKeyServerTime };
                     ++f.presses;
+                    // On the program's clock, to be read beside its timing trace.
+                    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+                        std::fprintf(stderr, "NEAR written %.3f server %.0f\n",
+                            written - programClockOffsetMs(),
+                            double(m_screen.lastKeyServerTime) - programClockOffsetMs());
                 }
             }
             for (;;) {

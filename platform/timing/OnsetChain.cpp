@@ -58,3 +58,12 @@ std::vector<OnsetMethod> OnsetChain::refused() const
         methods.push_back(m_sources[i].method);
     return methods;
 }
+
+std::optional<quint32> squareTick(const OnsetChain::Onset& onset, const PresentTicks& ticks)
+{
+    if (onset.method == OnsetMethod::AfterPresent || onset.moment >= ticks.returned)
+        return ticks.tickReturned;
+    if (onset.moment >= ticks.called)
+        return ticks.tickCalled;
+    return std::nullopt;
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The ways a present's onset can be timed, best first.
@@ -54,3 +55,20 @@ private:
     // The first source not refused so far.
     std::size_t m_current = 0;
 };
+
+// The system's tick count (whole milliseconds) read around a present call: just before the call
+// and just as it returned, with the moments of the call and its return.
+struct PresentTicks
+{
+    quint64 called;
+    quint32 tickCalled;
+    quint64 returned;
+    quint32 tickReturned;
+};
+
+// The square's tick count for `onset`: a press the system stamped with an input time before it
+// came before the square (see RawKeyPresses). The last one read no later than a frame-true
+// onset; for an onset estimated from the call (after present), the one read as the call
+// returned, since the picture went out somewhere within the call. Nothing for an onset before
+// the call, which no reading precedes.
+std::optional<quint32> squareTick(const OnsetChain::Onset& onset, const PresentTicks& ticks);

@@ -184,9 +184,21 @@ std::optional<quint64> DxgiPresentation::presentSquare(const QRect& area, const 
     if (onset.method != m_chain.current())
         ++m_fallbacks;
     qCDebug(lcTiming).noquote() << "square" << colour.name() << "onset" << traceMs(onset.moment)
-                                << onsetMethodName(onset.method) << "present returned"
-                                << traceMs(returned);
+                                << onsetMethodName(onset.method) << "present called"
+                                << traceMs(m_presentedAt) << "returned" << traceMs(returned);
+    giveOnsetTick(onset);
     return onset.moment;
+}
+
+// The square's tick count, for the presses the reader notes late (see RawKeyPresses).
+void DxgiPresentation::giveOnsetTick(const OnsetChain::Onset& onset)
+{
+    const std::optional<quint32> tick
+        = squareTick(onset, { m_presentedAt, m_tickPresented, m_returnedAt, m_tickReturned });
+    if (!m_keyboard || !tick)
+        return;
+    m_keyboard->onsetTick(*tick, onset.moment);
+    qCDebug(lcTiming).noquote() << "square's tick count" << *tick;
 }
 
 // The output and refresh period of the monitor the square's window is on, read again when the
@@ -238,8 +250,10 @@ HRESULT DxgiPresentation::present(const QColor& colour)
     m_context->ClearRenderTargetView(m_target.Get(), rgba);
     const std::optional<DWM_TIMING_INFO> before = compositionTiming();
     m_composedBefore = before ? before->cFrame : 0;
+    m_tickPresented = GetTickCount();
     m_presentedAt = monotonicMicros();
     const HRESULT result = m_swapChain->Present(1, 0);
+    m_tickReturned = GetTickCount();
     m_returnedAt = monotonicMicros();
     UINT count = 0;
     m_swapChain->GetLastPresentCount(&count);

@@ -59,6 +59,7 @@ private:
     bool place(const QRect& area, HRESULT& result);
     HRESULT present(const QColor& colour);
     void readDisplayIfMoved();
+    void giveOnsetTick(const OnsetChain::Onset& onset);
     OnsetChain makeChain();
 
     void beginSquare() override;
@@ -83,6 +84,9 @@ private:
     quint32 m_presentCount = 0;
     quint64 m_presentedAt = 0;
     quint64 m_returnedAt = 0;
+    // The tick count read just before m_presentedAt and just before m_returnedAt.
+    quint32 m_tickPresented = 0;
+    quint32 m_tickReturned = 0;
     quint64 m_composedBefore = 0;
     OnsetChain m_chain;
     int m_fallbacks = 0;

@@ -16,11 +16,16 @@ void RawInputKeyTiming::passBegins(quint64 now)
 
 KeyTiming::Moment RawInputKeyTiming::keyMoment(const QKeyEvent& event, quint64 now)
 {
-    if (const std::optional<quint64> arrival = m_keyboard->take(event)) {
+    if (const std::optional<RawKeyPresses::Taken> press = m_keyboard->take(event)) {
         // A press cannot reach the program after its event is handled: the two clocks' readings
         // are the same counter's.
-        const quint64 moment = std::min(*arrival, now);
-        return { moment, QStringLiteral("arrival ") + traceMs(moment) };
+        const quint64 moment = std::min(press->moment, now);
+        const QString inputTime = QStringLiteral(", input time %1").arg(press->inputTime);
+        if (press->byInputTime)
+            return { moment,
+                QStringLiteral("before ") + traceMs(moment + 1) + inputTime
+                    + QStringLiteral(", before the square's tick count") };
+        return { moment, QStringLiteral("arrival ") + traceMs(moment) + inputTime };
     }
     // Windows hands each key message over once: one whose press was not noted since the square's
     // drawing began (a repeat, a key sent to the window alone, or a press whose arrival never

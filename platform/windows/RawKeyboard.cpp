@@ -91,7 +91,8 @@ void RawKeyboard::read()
                 const RAWKEYBOARD& key = input.data.keyboard;
                 const std::optional<quint32> code = rawKeyCode(key.MakeCode, key.Flags);
                 if (code && held.press(*code, key.Flags & RI_KEY_BREAK))
-                    note(*code, moment, !m_screen || GetForegroundWindow() == m_screen);
+                    note(*code, moment, quint32(message.time),
+                        !m_screen || GetForegroundWindow() == m_screen);
             }
         }
         // The system frees a WM_INPUT's data when DefWindowProc has seen it.
@@ -102,11 +103,11 @@ void RawKeyboard::read()
     DestroyWindow(window);
 }
 
-void RawKeyboard::note(quint32 keycode, quint64 moment, bool foreground)
+void RawKeyboard::note(quint32 keycode, quint64 moment, quint32 inputTime, bool foreground)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_presses.note(keycode, moment, foreground);
+        m_presses.note(keycode, moment, inputTime, foreground);
     }
     m_changed.notify_all();
 }
@@ -117,13 +118,19 @@ void RawKeyboard::passBegins(quint64 moment)
     m_presses.passBegins(moment);
 }
 
+void RawKeyboard::onsetTick(quint32 tick, quint64 onset)
+{
+    std::lock_guard lock(m_mutex);
+    m_presses.onsetTick(tick, onset);
+}
+
 void RawKeyboard::startTrial(quint64 moment)
 {
     std::lock_guard lock(m_mutex);
     m_presses.startTrial(moment);
 }
 
-std::optional<quint64> RawKeyboard::take(const QKeyEvent& event)
+std::optional<RawKeyPresses::Taken> RawKeyboard::take(const QKeyEvent& event)
 {
     // Qt's scan code of a key message: the scan code with the extended-key flag as 0x100, the
     // form rawKeyCode() gives.

@@ -33,17 +33,19 @@ public:
     void startTrial(quint64 moment);
     // The window's event loop begins a pass (see RawKeyPresses).
     void passBegins(quint64 moment);
+    // The square went up at `onset`, `tick` its tick count (see RawKeyPresses).
+    void onsetTick(quint32 tick, quint64 onset);
 
     // The moment the press of the key event `event` reached the program; nothing where it is to
     // be timed when handled. A press the reader has not noted yet (its thread lost the race to
     // the window's message) is waited for, briefly, where the reader has noted presses before.
-    std::optional<quint64> take(const QKeyEvent& event);
+    std::optional<RawKeyPresses::Taken> take(const QKeyEvent& event);
 
 private:
     explicit RawKeyboard(void* screen);
     bool begin();
     void read();
-    void note(quint32 keycode, quint64 moment, bool foreground);
+    void note(quint32 keycode, quint64 moment, quint32 inputTime, bool foreground);
 
     std::thread m_thread;
     std::mutex m_mutex;

@@ -153,6 +153,36 @@ private slots:
         QCOMPARE(found, onsets);
         QCOMPARE(onsetMethodName(chain.current()), then);
     }
+
+    // A present called at 10 000 µs with the tick count at 10 ms, returned at 30 000 µs with it at
+    // 29 ms (a count a step behind, as a coarse one is): the square's tick count for an onset.
+    void squareTick_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<quint64>("onset");
+        QTest::addColumn<int>("tick"); // -1: none
+
+        const auto row = [](const char* name, OnsetMethod method, quint64 onset, int tick) {
+            QTest::newRow(name) << int(method) << onset << tick;
+        };
+        row("a frame after the call returned", OnsetMethod::FrameStatistics, 45'000, 29);
+        row("a frame just as it returned", OnsetMethod::CompositionTiming, 30'000, 29);
+        // The picture out before the call came back (Wine's present waits for it).
+        row("a frame within the call", OnsetMethod::FrameStatistics, 20'000, 10);
+        row("a frame before the call", OnsetMethod::FrameStatistics, 5'000, -1);
+        row("a vertical blank after the call", OnsetMethod::VerticalBlank, 40'000, 29);
+        // Shown somewhere within the call: a press during it may have come before the square.
+        row("estimated from the call", OnsetMethod::AfterPresent, 20'000, 29);
+    }
+    void squareTick()
+    {
+        QFETCH(int, method);
+        QFETCH(quint64, onset);
+        QFETCH(int, tick);
+        const std::optional<quint32> found
+            = ::squareTick({ onset, OnsetMethod(method) }, { 10'000, 10, 30'000, 29 });
+        QCOMPARE(found ? int(*found) : -1, tick);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestOnsetChain)

@@ -7,15 +7,18 @@
 
 namespace {
 
-// The presses of a script, "key@moment" (µs), "~" after one typed while another window was in
+// The presses of a script, "key@moment" (µs) or "key@moment/input time" (ms of the tick count;
+// by default the moment's own millisecond), "~" after one typed while another window was in
 // front.
 void notePress(RawKeyPresses& presses, QString step)
 {
     const bool background = step.endsWith(u'~');
     if (background)
         step.chop(1);
-    presses.note(
-        step.section(u'@', 0, 0).toUInt(), step.section(u'@', 1).toULongLong(), !background);
+    const quint64 moment = step.section(u'@', 1).section(u'/', 0, 0).toULongLong();
+    const QString inputTime = step.section(u'/', 1);
+    presses.note(step.section(u'@', 0, 0).toUInt(), moment,
+        inputTime.isEmpty() ? quint32(moment / 1000) : inputTime.toUInt(), !background);
 }
 
 } // namespace
@@ -25,10 +28,12 @@ class TestRawKeyPresses : public QObject
     Q_OBJECT
 private slots:
     // `before`: what happened before the messages: presses noted, "^@moment" for a pass of the
-    // window's event loop beginning then, and "|@moment" for a square's drawing beginning then.
+    // window's event loop beginning then, "|@moment" for a square's drawing beginning then, and
+    // "t@onset/tick" for the square's onset and its tick count.
     // `late`: the presses the reader notes while the messages wait, one each time a message waits.
     // `messages`: the key messages handled, "r" after one that repeats a held key. `moments`: what
-    // each is timed by, its press's moment or "-" for the moment it is handled.
+    // each is timed by, its press's moment, "<onset" for one placed before the square's onset by
+    // its input time, or "-" for the moment it is handled.
     void take_data()
     {
         QTest::addColumn<QString>("before");
@@ -120,6 +125,43 @@ private slots:
                                                                   << ""
                                                                   << "38"
                                                                   << "-";
+        // Handed to the reader only after the window's thread came back from presenting the
+        // square (Wine), after its onset; its input time is the press's own.
+        QTest::newRow("a press before the square's tick count, noted after its onset")
+            << "|@10000 t@12000/12 38@20000/11"
+            << ""
+            << "38"
+            << "<12000";
+        QTest::newRow("the same, noted while its message waits") << "65@200 |@10000 t@12000/12"
+                                                                 << "38@20000/11"
+                                                                 << "38"
+                                                                 << "<12000";
+        // A coarse tick count (Windows' 15.6 ms) gives a press in the tick's own step that tick.
+        QTest::newRow("an input time in the square's tick: its arrival")
+            << "|@10000 t@12000/12 38@20000/12"
+            << ""
+            << "38"
+            << "20000";
+        QTest::newRow("an input time before the tick count came round") << "|@10000 t@12000/5 "
+                                                                           "38@20000/4294967290"
+                                                                        << ""
+                                                                        << "38"
+                                                                        << "<12000";
+        QTest::newRow("an input time after the tick count came round")
+            << "|@10000 t@12000/4294967290 38@20000/3"
+            << ""
+            << "38"
+            << "20000";
+        QTest::newRow("an arrival before the onset keeps its own")
+            << "^@9000 38@9500/1 |@10000 t@12000/12"
+            << ""
+            << "38"
+            << "9500";
+        QTest::newRow("the last square's tick count is not the next one's")
+            << "|@10000 t@12000/12 |@30000 38@40000/11"
+            << ""
+            << "38"
+            << "40000";
     }
     void take()
     {
@@ -131,6 +173,9 @@ private slots:
         for (const QString& step : before.split(u' ', Qt::SkipEmptyParts)) {
             if (step.startsWith(u'|'))
                 presses.startTrial(step.section(u'@', 1).toULongLong());
+            else if (step.startsWith(u't'))
+                presses.onsetTick(step.section(u'/', 1).toUInt(),
+                    step.section(u'@', 1).section(u'/', 0, 0).toULongLong());
             else if (step.startsWith(u'^'))
                 presses.passBegins(step.section(u'@', 1).toULongLong());
             else
@@ -148,9 +193,14 @@ private slots:
             const bool repeat = message.endsWith(u'r');
             if (repeat)
                 message.chop(1);
-            const std::optional<quint64> moment
+            const std::optional<RawKeyPresses::Taken> press
                 = presses.take(message.toUInt(), repeat, waitForNote);
-            taken << (moment ? QString::number(*moment) : QStringLiteral("-"));
+            if (!press)
+                taken << QStringLiteral("-");
+            else if (press->byInputTime)
+                taken << u'<' + QString::number(press->moment + 1);
+            else
+                taken << QString::number(press->moment);
         }
         QCOMPARE(taken.join(u' '), moments);
     }
@@ -161,11 +211,11 @@ private slots:
         RawKeyPresses presses;
         presses.startTrial(0);
         for (quint64 i = 1; i <= 200; ++i)
-            presses.note(38, i * 1000, true);
-        presses.note(65, 201'000, true);
+            presses.note(38, i * 1000, quint32(i), true);
+        presses.note(65, 201'000, 201, true);
         const auto noWait = [] { return false; };
-        QCOMPARE(presses.take(38, false, noWait), std::optional<quint64>(138'000));
-        QCOMPARE(presses.take(65, false, noWait), std::optional<quint64>(201'000));
+        QCOMPARE(presses.take(38, false, noWait)->moment, quint64(138'000));
+        QCOMPARE(presses.take(65, false, noWait)->moment, quint64(201'000));
     }
 };
 
