@@ -43,6 +43,16 @@ std::optional<DWM_TIMING_INFO> compositionTiming()
     return info;
 }
 
+// The system's tick count now. Wine keeps it as its server last read the clock, a millisecond or
+// two behind after the server has been idle; any request to the server (asking for the
+// foreground window is one) brings it up to date. On Windows the count is the system's own and
+// the call a cheap one without effects.
+quint32 currentTick()
+{
+    GetForegroundWindow();
+    return GetTickCount();
+}
+
 } // namespace
 
 // Hides the square's window as soon as the test screen paints anything outside show(): what it
@@ -250,10 +260,10 @@ HRESULT DxgiPresentation::present(const QColor& colour)
     m_context->ClearRenderTargetView(m_target.Get(), rgba);
     const std::optional<DWM_TIMING_INFO> before = compositionTiming();
     m_composedBefore = before ? before->cFrame : 0;
-    m_tickPresented = GetTickCount();
+    m_tickPresented = currentTick();
     m_presentedAt = monotonicMicros();
     const HRESULT result = m_swapChain->Present(1, 0);
-    m_tickReturned = GetTickCount();
+    m_tickReturned = currentTick();
     m_returnedAt = monotonicMicros();
     UINT count = 0;
     m_swapChain->GetLastPresentCount(&count);
