@@ -35,7 +35,7 @@
 // press during it cannot be shown to have come after the square. Where the tick count moves in
 // coarse steps (15.6 ms on Windows) the test finds fewer such presses, never a press after its
 // tick count: both stamps come from the same counter, the input's no earlier than the press.
-
+//
 // Not thread-safe: the reader's note() and the window's take() share one lock, which
 // `waitForNote` releases while it waits.
 class RawKeyPresses
