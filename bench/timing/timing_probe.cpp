@@ -25,9 +25,9 @@
 // the probe's own readings). PROBE_POLL_GAP_US sets a pause between two reads of the screen
 // (default none); BENCH_TRACE writes the moments of each seen square and key press to standard
 // error, and those of each press before a square on the program's clock, to be read beside its
-// timing trace. BENCH_LAUNCHER starts the Windows build's odruch_bench.exe through a launcher (Wine:
-// tests/windows/wine-run.sh with its prefix and DLL folders), and BENCH_PROGRAM_CLOCK=raw reads its
-// onsets as moments of the raw monotonic clock (Wine's performance counter).
+// timing trace. BENCH_LAUNCHER starts the Windows build's odruch_bench.exe through a launcher
+// (Wine: tests/windows/wine-run.sh with its prefix and DLL folders), and BENCH_PROGRAM_CLOCK=raw
+// reads its onsets as moments of the raw monotonic clock (Wine's performance counter).
 
 #include "StimulusLayout.h"
 
